@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+
+#include "write_fully.h"
+
+namespace martingale {
+
+// A stream buffer that writes to a file descriptor in whole blocks of 512 bytes only:
+// a block is written when it is full and a further character arrives. It never writes
+// a partial block, not even when asked to flush, so whatever has reached the descriptor
+// is always a whole number of blocks; text still in the buffer when the process ends
+// is not written.
+//
+// When a write fails, the buffer refuses every later character, which puts the
+// stream on top of it into its error state; it never tries to write again.
+class block_output_buffer : public std::streambuf {
+public:
+    static constexpr std::size_t block_size = 512;
+
+    explicit block_output_buffer(int fd, const descriptor_calls& calls = system_descriptor_calls);
+
+    block_output_buffer(const block_output_buffer&) = delete;
+    block_output_buffer& operator=(const block_output_buffer&) = delete;
+
+    bool failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type ch) override;
+
+private:
+    void start_block();
+
+    int fd_;
+    const descriptor_calls* calls_;
+    bool failed_ = false;
+    std::array<char, block_size> block_{};
+};
+
+}  // namespace martingale

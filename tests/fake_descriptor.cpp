@@ -1,0 +1,45 @@
+#include "tests/fake_descriptor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace martingale {
+
+fake_descriptor* fake_descriptor::current_ = nullptr;
+
+const descriptor_calls fake_descriptor::calls{&fake_descriptor::write, &fake_descriptor::poll};
+
+fake_descriptor::fake_descriptor(std::vector<write_reply> replies) : replies_(replies.begin(), replies.end()) {
+    if (current_ != nullptr) {
+        throw std::logic_error("only one fake_descriptor at a time");
+    }
+    current_ = this;
+}
+
+fake_descriptor::~fake_descriptor() { current_ = nullptr; }
+
+ssize_t fake_descriptor::write(int, const void* data, std::size_t size) {
+    fake_descriptor& self = *current_;
+    self.writes.push_back(size);
+    write_reply reply{static_cast<ssize_t>(size)};
+    if (!self.replies_.empty()) {
+        reply = self.replies_.front();
+        self.replies_.pop_front();
+    }
+    if (reply.accept < 0) {
+        errno = reply.error;
+        return -1;
+    }
+    const auto accepted = std::min(static_cast<std::size_t>(reply.accept), size);
+    self.received.append(static_cast<const char*>(data), accepted);
+    return static_cast<ssize_t>(accepted);
+}
+
+int fake_descriptor::poll(pollfd* fds, nfds_t, int) {
+    ++current_->polls;
+    fds[0].revents = POLLOUT;
+    return 1;
+}
+
+}  // namespace martingale

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "reporting/write_fully.h"
+
+namespace martingale {
+
+// What one write() call does: takes up to `accept` bytes, or fails with `error`.
+struct write_reply {
+    ssize_t accept;
+    int error = 0;
+};
+
+inline write_reply takes(ssize_t bytes) { return {bytes}; }
+inline write_reply fails(int error) { return {-1, error}; }
+
+// Stands in for the kernel behind write() and poll(). Each write() follows the next
+// scripted reply; once the script is used up, every write() takes all it is given.
+class fake_descriptor {
+public:
+    explicit fake_descriptor(std::vector<write_reply> replies = {});
+    ~fake_descriptor();
+    fake_descriptor(const fake_descriptor&) = delete;
+    fake_descriptor& operator=(const fake_descriptor&) = delete;
+
+    static const descriptor_calls calls;
+
+    std::string received;             // every byte written, in order
+    std::vector<std::size_t> writes;  // the size asked for by each write() call
+    int polls = 0;
+
+private:
+    static ssize_t write(int fd, const void* data, std::size_t size);
+    static int poll(pollfd* fds, nfds_t count, int timeout);
+
+    std::deque<write_reply> replies_;
+    static fake_descriptor* current_;
+};
+
+}  // namespace martingale
