@@ -87,6 +87,4 @@ int child_process::wait() {
     return status;
 }
 
-std::string program_path() { return MARTINGALE_PROGRAM; }
-
 }  // namespace martingale

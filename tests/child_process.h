@@ -35,7 +35,4 @@ private:
     bool ended_ = false;
 };
 
-// The path of the program under test.
-std::string program_path();
-
 }  // namespace martingale

@@ -3,7 +3,8 @@
 #include <sstream>
 
 #include "reporting/progress_line.h"
-#include "simulation/series_simulation.h"
+#include "simulation/block_kernel_choice.h"
+#include "simulation/block_simulation.h"
 
 namespace martingale {
 
@@ -17,7 +18,7 @@ std::string expected_stream(std::size_t size) {
         write_progress_line(out, series_number, wins, losses, capital);
     };
     while (out.view().size() < size) {
-        play_series_one_by_one(tally, source, report_interval, write_line);
+        play_series_in_blocks(tally, source, report_interval, fastest_block_kernel().run_blocks, write_line);
     }
     return std::move(out).str();
 }

@@ -25,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+const std::string program_path = MARTINGALE_PROGRAM;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
 
 struct pipe_ends {
@@ -84,7 +85,7 @@ std::string temporary_path(const char* name) {
 
 TEST(Program, FirstLinesThroughAPipeThenEndsWhenTheReaderGoes) {
     pipe_ends output;
-    child_process program{program_path(), {}, plain_environment, output.write, STDERR_FILENO};
+    child_process program{program_path, {}, plain_environment, output.write, STDERR_FILENO};
     output.close_write();
     const std::string first = read_bytes(output.read, 190);
     EXPECT_EQ(first.substr(0, first.rfind('\n') + 1),
@@ -103,7 +104,7 @@ TEST_P(StoppedWhileWritingToAFile, LeavesWholeBlocksOfTheStream) {
     const std::string path = temporary_path("stopped");
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(file, 0);
-    child_process program{program_path(), {}, plain_environment, file, STDERR_FILENO};
+    child_process program{program_path, {}, plain_environment, file, STDERR_FILENO};
     close(file);
     struct stat info {};
     while (stat(path.c_str(), &info) == 0 && info.st_size < 4096 && program.running()) {
@@ -128,7 +129,7 @@ TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
     ASSERT_GE(full, 0);
     for (const int output : {full, child_process::closed}) {
         pipe_ends errors;
-        child_process program{program_path(), {}, plain_environment, output, errors.write};
+        child_process program{program_path, {}, plain_environment, output, errors.write};
         errors.close_write();
         std::this_thread::sleep_for(300ms);
         EXPECT_TRUE(program.running()) << "output on " << (output == full ? "/dev/full" : "a closed descriptor");
@@ -142,7 +143,7 @@ TEST(Program, ArgumentsAndEnvironmentChangeNothing) {
     const auto first_bytes = [](const std::vector<std::string>& arguments,
                                 const std::vector<std::string>& environment) {
         pipe_ends output;
-        child_process program{program_path(), arguments, environment, output.write, STDERR_FILENO};
+        child_process program{program_path, arguments, environment, output.write, STDERR_FILENO};
         output.close_write();
         return read_bytes(output.read, 8192);
     };

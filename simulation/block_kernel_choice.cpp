@@ -1,0 +1,29 @@
+#include "simulation/block_kernel_choice.h"
+
+#include <vector>
+
+namespace martingale {
+
+namespace {
+
+std::vector<named_block_kernel> detect_kernels() {
+    std::vector<named_block_kernel> kernels{{"portable", run_blocks_portable}};
+#if MARTINGALE_HAS_AVX2_KERNEL
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt")) {
+        kernels.push_back({"avx2", run_blocks_avx2});
+    }
+#endif
+    return kernels;
+}
+
+}  // namespace
+
+std::span<const named_block_kernel> supported_block_kernels() {
+    static const std::vector<named_block_kernel> kernels = detect_kernels();
+    return kernels;
+}
+
+named_block_kernel fastest_block_kernel() { return supported_block_kernels().back(); }
+
+}  // namespace martingale

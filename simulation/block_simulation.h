@@ -1,0 +1,57 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "simulation/block_kernel.h"
+#include "simulation/draw_lanes.h"
+#include "simulation/loss_block.h"
+#include "simulation/series_simulation.h"
+
+namespace martingale {
+
+// Series to play until the next one that reports, that one included. The report
+// test sees series_since_report wrap like any counter, so the distance is taken
+// modulo 2^32, where 0 stands for a full 2^32.
+constexpr std::uint64_t series_until_report(const series_tally& tally) {
+    return std::uint64_t{static_cast<std::uint32_t>(report_interval - tally.series_since_report)} + 1;
+}
+
+// Plays `series_count` series exactly as play_series_one_by_one does, with the same
+// tallies, reports and final generator state, but a block of 64 draws at a time. The
+// kernel books whole blocks in one step; the block in which a series reports or the
+// count runs out is walked bet by bet.
+template <class report_sink>
+void play_series_in_blocks(series_tally& tally, random_source& source, std::uint64_t series_count,
+                           block_kernel run_blocks, report_sink&& report) {
+    if (series_count == 0) {
+        return;
+    }
+    draw_lanes lanes = lanes_after(source.state());
+    std::uint64_t series_left = series_count;
+    std::uint64_t blocks_played = 0;
+    block_run run;
+    for (;;) {
+        run.until_event = std::min(series_until_report(tally), series_left);
+        const std::uint64_t mask = run_blocks(lanes, run);
+
+        const std::uint32_t series = run.wins + run.losses;
+        tally.wins += run.wins;
+        tally.losses += run.losses;
+        tally.units_lost += run.losses * lost_series_units;
+        tally.series_number += series;
+        tally.series_since_report += series;
+        series_left -= series;
+        blocks_played += run.blocks;
+        run = {.lost_bets_carried = run.lost_bets_carried};
+
+        const unsigned bets = walk_block(mask, run.lost_bets_carried, tally, series_left, report);
+        if (series_left == 0) {
+            source.advance(blocks_played * draws_per_block + bets);
+            return;
+        }
+        blocks_played += 1;
+    }
+}
+
+}  // namespace martingale
