@@ -27,17 +27,10 @@ constexpr std::uint64_t runs_of_ten(std::uint64_t mask) {
     return run & (run >> 2);                 // runs of 10
 }
 
-// Counts the series of a whole block. `lost_bets_carried` is the number of bets the
-// series in progress has already lost, 0 to 9.
-constexpr block_outcome count_block(std::uint64_t mask, unsigned lost_bets_carried) {
-    const auto wins = static_cast<std::uint32_t>(std::popcount(~mask));
-    const std::uint64_t runs = runs_of_ten(mask);
-    const auto first_run = static_cast<unsigned>(std::countr_one(mask));  // the run that continues the carry
-    if (runs == 0 && lost_bets_carried + first_run < max_bets_per_series) {
-        // No series lost: the last run (if any, and shorter than ten) carries over.
-        return {wins, 0, static_cast<unsigned>(std::countl_one(mask))};
-    }
+// count_block for a block in which some series is lost.
+constexpr block_outcome count_block_with_losses(std::uint64_t mask, unsigned lost_bets_carried) {
     constexpr unsigned ten = max_bets_per_series;
+    const auto wins = static_cast<std::uint32_t>(std::popcount(~mask));
     if (wins == 0) {
         const unsigned lost_bets = lost_bets_carried + static_cast<unsigned>(draws_per_block);
         return {0, lost_bets / ten, lost_bets % ten};
@@ -45,12 +38,27 @@ constexpr block_outcome count_block(std::uint64_t mask, unsigned lost_bets_carri
     // The first run goes on from the carry; every later run starts a series afresh and
     // loses one series per ten of its bets. A run of r >= 10k losses starting at p has
     // bits p, p+10, ... set in the runs of ten, k of them at distance 10 apart.
+    const auto first_run = static_cast<unsigned>(std::countr_one(mask));
     auto losses = static_cast<std::uint32_t>((lost_bets_carried + first_run) / ten);
     const std::uint64_t run_starts = mask & ~(mask << 1) & ~std::uint64_t{1};
-    for (std::uint64_t long_runs = runs; long_runs != 0; long_runs &= long_runs >> ten) {
+    for (std::uint64_t long_runs = runs_of_ten(mask); long_runs != 0; long_runs &= long_runs >> ten) {
         losses += static_cast<std::uint32_t>(std::popcount(long_runs & run_starts));
     }
     return {wins, losses, static_cast<unsigned>(std::countl_one(mask)) % ten};
+}
+
+// Counts the series of a whole block. `lost_bets_carried` is the number of bets the
+// series in progress has already lost, 0 to 9.
+constexpr block_outcome count_block(std::uint64_t mask, unsigned lost_bets_carried) {
+    const std::uint64_t won_bets = ~mask;
+    // The run of losses at the start of the block continues the carried one.
+    const auto first_run = static_cast<unsigned>(std::countr_zero(won_bets));
+    const bool series_lost = (runs_of_ten(mask) != 0) | (lost_bets_carried + first_run >= max_bets_per_series);
+    if (series_lost) [[unlikely]] {
+        return count_block_with_losses(mask, lost_bets_carried);
+    }
+    // The last run, shorter than ten, carries over.
+    return {static_cast<std::uint32_t>(std::popcount(won_bets)), 0, static_cast<unsigned>(std::countl_zero(won_bets))};
 }
 
 // The blocks booked whole since the last block that had to be walked bet by bet.
