@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "reporting/progress_line.h"
+#include "reporting/standard_output.h"
 #include "simulation/series_simulation.h"
 
 int main() {
@@ -11,9 +12,8 @@ int main() {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
-    const auto write_line = [](std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                               std::int32_t capital) { write_progress_line(series_number, wins, losses, capital); };
     for (;;) {
-        play_series_one_by_one(tally, source, std::numeric_limits<std::uint64_t>::max(), write_line);
+        play_series_one_by_one(tally, source, std::numeric_limits<std::uint64_t>::max(),
+                               progress_line_writer{standard_output()});
     }
 }

@@ -1,4 +1,4 @@
-#include "block_output_buffer.h"
+#include "reporting/block_output_buffer.h"
 
 namespace martingale {
 

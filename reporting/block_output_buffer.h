@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <streambuf>
 
-#include "write_fully.h"
+#include "reporting/write_fully.h"
 
 namespace martingale {
 

@@ -1,6 +1,4 @@
-#include "progress_line.h"
-
-#include "standard_output.h"
+#include "reporting/progress_line.h"
 
 namespace martingale {
 
@@ -8,10 +6,6 @@ void write_progress_line(std::ostream& out, std::int32_t series_number, std::int
                          std::int32_t capital) {
     out << "Serie numero:" << series_number << " Vittorie:" << wins << " Sconfitte:" << losses
         << " Capitale=" << capital << '\n';
-}
-
-void write_progress_line(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital) {
-    write_progress_line(standard_output(), series_number, wins, losses, capital);
 }
 
 }  // namespace martingale

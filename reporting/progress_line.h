@@ -10,7 +10,14 @@ namespace martingale {
 void write_progress_line(std::ostream& out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
                          std::int32_t capital);
 
-// The same line on the program's standard output.
-void write_progress_line(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital);
+// A report sink for the simulation that writes every tally it is given as a line on
+// `out`, which for the program is standard_output().
+struct progress_line_writer {
+    std::ostream& out;
+
+    void operator()(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital) const {
+        write_progress_line(out, series_number, wins, losses, capital);
+    }
+};
 
 }  // namespace martingale

@@ -1,10 +1,10 @@
-#include "standard_output.h"
+#include "reporting/standard_output.h"
 
 #include <unistd.h>
 
 #include <locale>
 
-#include "block_output_buffer.h"
+#include "reporting/block_output_buffer.h"
 
 namespace martingale {
 

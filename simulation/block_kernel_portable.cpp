@@ -12,7 +12,7 @@ std::uint64_t next_loss_mask(draw_lanes& lanes) {
         std::uint32_t bits = 0;
         for (std::size_t bit = 0; bit < lanes_per_byte; ++bit) {
             std::uint32_t& lane = lanes.doubled_states[byte * lanes_per_byte + bit];
-            bits |= (lane >> 31) << bit;
+            bits |= (lane >> doubled_lost_bet_bit) << bit;
             lane = doubled_block_step.apply(lane);
         }
         mask |= std::uint64_t{bits} << (byte * lanes_per_byte);

@@ -20,7 +20,7 @@ constexpr std::uint64_t series_until_report(const series_tally& tally) {
 // Plays `series_count` series exactly as play_series_one_by_one does, with the same
 // tallies, reports and final generator state, but a block of 64 draws at a time. The
 // kernel books whole blocks in one step; the block in which a series reports or the
-// count runs out is walked bet by bet.
+// count runs out is walked series by series.
 template <class report_sink>
 void play_series_in_blocks(series_tally& tally, random_source& source, std::uint64_t series_count,
                            block_kernel run_blocks, report_sink&& report) {

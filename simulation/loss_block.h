@@ -36,8 +36,8 @@ constexpr block_outcome count_block_with_losses(std::uint64_t mask, unsigned los
         return {0, lost_bets / ten, lost_bets % ten};
     }
     // The first run goes on from the carry; every later run starts a series afresh and
-    // loses one series per ten of its bets. A run of r >= 10k losses starting at p has
-    // bits p, p+10, ... set in the runs of ten, k of them at distance 10 apart.
+    // loses one series per ten of its bets. Pass k of the loop counts the runs of at
+    // least 10k losses by their first bit, so a run of r losses counts r / 10 times.
     const auto first_run = static_cast<unsigned>(std::countr_one(mask));
     auto losses = static_cast<std::uint32_t>((lost_bets_carried + first_run) / ten);
     const std::uint64_t run_starts = mask & ~(mask << 1) & ~std::uint64_t{1};

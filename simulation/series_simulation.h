@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "random_source.h"
-#include "series_tally.h"
+#include "simulation/random_source.h"
+#include "simulation/series_tally.h"
 
 namespace martingale {
 

@@ -13,12 +13,9 @@ std::string expected_stream(std::size_t size) {
     source.seed(initial_seed);
     series_tally tally;
     std::ostringstream out;
-    const auto write_line = [&out](std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                                   std::int32_t capital) {
-        write_progress_line(out, series_number, wins, losses, capital);
-    };
     while (out.view().size() < size) {
-        play_series_in_blocks(tally, source, report_interval, fastest_block_kernel().run_blocks, write_line);
+        play_series_in_blocks(tally, source, report_interval, fastest_block_kernel().run_blocks,
+                              progress_line_writer{out});
     }
     return std::move(out).str();
 }
