@@ -10,6 +10,8 @@ std::vector<named_block_kernel> detect_kernels() {
     std::vector<named_block_kernel> kernels{{"portable", run_blocks_portable}};
 #if MARTINGALE_HAS_AVX2_KERNEL
     __builtin_cpu_init();
+    // LZCNT is not asked for: every processor with AVX2 has it, and compilers disagree
+    // on how to ask.
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt")) {
         kernels.push_back({"avx2", run_blocks_avx2});
     }
