@@ -31,12 +31,11 @@ bool write_fully(int fd, const char* data, std::size_t size, const descriptor_ca
         if (written > 0) {
             data += written;
             size -= static_cast<std::size_t>(written);
-        } else if (written == 0) {
-            return false;
-        } else if (errno == EINTR) {
             continue;
-        } else if (!would_block(errno) || !wait_until_writable(fd, calls)) {
-            return false;
+        }
+        const bool retry = written < 0 && (errno == EINTR || (would_block(errno) && wait_until_writable(fd, calls)));
+        if (!retry) {
+            return false;  // a real error, or a write that took nothing
         }
     }
     return true;
