@@ -15,8 +15,8 @@ FIXTURE = os.path.join(os.path.dirname(__file__), "fixtures", "progress_lines.tx
 
 def load_tool():
     loader = importlib.machinery.SourceFileLoader("plot_capital", TOOL)
-    spec = importlib.util.spec_from_loader("plot_capital", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("plot_capital", loader)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module
 
