@@ -36,9 +36,7 @@ void play_series_in_blocks(series_tally& tally, random_source& source, std::uint
         const std::uint64_t mask = run_blocks(lanes, run);
 
         const std::uint32_t series = run.wins + run.losses;
-        tally.wins += run.wins;
-        tally.losses += run.losses;
-        tally.units_lost += run.losses * lost_series_units;
+        add_results(tally, run.wins, run.losses);
         tally.series_number += series;
         tally.series_since_report += series;
         series_left -= series;

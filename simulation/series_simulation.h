@@ -25,6 +25,13 @@ constexpr bool play_series(draw_source& source) {
     return false;
 }
 
+// Adds finished series to the results: +1 unit for each won one, -1023 for each lost one.
+constexpr void add_results(series_tally& tally, std::uint32_t wins, std::uint32_t losses) {
+    tally.wins += wins;
+    tally.losses += losses;
+    tally.units_lost += losses * lost_series_units;
+}
+
 // Books a finished series and, when one is due, hands the tally to `report` as
 // report(series_number, wins, losses, capital), all signed 32-bit.
 // The report test comes before the increments, so the first report follows
@@ -32,10 +39,9 @@ constexpr bool play_series(draw_source& source) {
 template <class report_sink>
 constexpr void record_series(series_tally& tally, bool won, report_sink&& report) {
     if (won) {
-        tally.wins += 1;
+        add_results(tally, 1, 0);
     } else {
-        tally.losses += 1;
-        tally.units_lost += lost_series_units;
+        add_results(tally, 0, 1);
     }
     if (tally.series_since_report == report_interval) {
         report(static_cast<std::int32_t>(tally.series_number), static_cast<std::int32_t>(tally.wins),

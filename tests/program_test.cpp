@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -63,15 +64,6 @@ std::string read_bytes(int fd, std::size_t size) {
         if (n <= 0) {
             break;
         }
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
-std::string read_all(int fd) {
-    std::string text;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) {
         text.append(chunk, static_cast<std::size_t>(n));
     }
     return text;
@@ -134,7 +126,7 @@ TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
         std::this_thread::sleep_for(300ms);
         EXPECT_TRUE(program.running()) << "output on " << (output == full ? "/dev/full" : "a closed descriptor");
         program.stop(SIGKILL);
-        EXPECT_EQ(read_all(errors.read), "");
+        EXPECT_EQ(read_bytes(errors.read, std::numeric_limits<std::size_t>::max()), "");
     }
     close(full);
 }
