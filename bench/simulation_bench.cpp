@@ -8,9 +8,10 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <utility>
 
-#include "simulation/block_kernel_choice.h"
-#include "simulation/block_simulation.h"
+#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/blocks/block_simulation.h"
 #include "tests/child_process.h"
 
 namespace martingale {
@@ -45,7 +46,7 @@ void one_by_one(benchmark::State& state) {
 void in_blocks(benchmark::State& state, named_block_kernel kernel) {
     bench_series(state,
                  [kernel](series_tally& tally, random_source& source, std::uint64_t series, counted_reports& reports) {
-                     play_series_in_blocks(tally, source, series, kernel.run_blocks, reports);
+                     play_series_in_blocks(tally, source, series, kernel.book_blocks, reports);
                  });
 }
 

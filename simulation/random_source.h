@@ -22,9 +22,6 @@ public:
     static constexpr std::uint32_t draw_shift = 16;
     static constexpr std::uint32_t draw_mask = 0x7FFF;
 
-    static constexpr std::uint32_t min() { return 0; }
-    static constexpr std::uint32_t max() { return draw_mask; }
-
     constexpr void seed(std::uint32_t value) { state_ = value; }
 
     constexpr std::uint32_t draw() {

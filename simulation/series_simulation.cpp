@@ -4,8 +4,8 @@
 
 #include "reporting/progress_line.h"
 #include "reporting/standard_output.h"
-#include "simulation/block_kernel_choice.h"
-#include "simulation/block_simulation.h"
+#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/blocks/block_simulation.h"
 
 namespace martingale {
 
@@ -13,9 +13,9 @@ void run_simulation() {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
-    const block_kernel run_blocks = fastest_block_kernel().run_blocks;
+    const block_kernel book_blocks = fastest_block_kernel().book_blocks;
     for (;;) {
-        play_series_in_blocks(tally, source, std::numeric_limits<std::uint64_t>::max(), run_blocks,
+        play_series_in_blocks(tally, source, std::numeric_limits<std::uint64_t>::max(), book_blocks,
                               progress_line_writer{standard_output()});
     }
 }

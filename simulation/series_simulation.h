@@ -8,7 +8,7 @@
 namespace martingale {
 
 inline constexpr std::uint32_t initial_seed = 1;
-inline constexpr int max_bets_per_series = 10;
+inline constexpr std::uint32_t max_bets_per_series = 10;
 inline constexpr std::uint32_t win_limit = 16383;         // draws 0..16383 win, 16384..32767 lose
 inline constexpr std::uint32_t lost_series_units = 1023;  // 1 + 2 + 4 + ... + 512
 inline constexpr std::uint32_t report_interval = 10000;
@@ -17,7 +17,7 @@ inline constexpr std::uint32_t report_interval = 10000;
 // Takes exactly one draw per bet. Returns true when the series is won.
 template <class draw_source>
 constexpr bool play_series(draw_source& source) {
-    for (int bet = 1; bet <= max_bets_per_series; ++bet) {
+    for (std::uint32_t bet = 1; bet <= max_bets_per_series; ++bet) {
         if (source.draw() <= win_limit) {
             return true;
         }

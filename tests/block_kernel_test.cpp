@@ -1,13 +1,13 @@
-#include "simulation/block_kernel.h"
+#include "simulation/blocks/block_kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 
-#include "simulation/block_kernel_choice.h"
+#include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/series_simulation.h"
-#include "tests/block_kernel_names.h"
+#include "tests/kernel_parameters.h"
 
 namespace martingale {
 namespace {
@@ -22,14 +22,14 @@ TEST_P(BlockKernel, MasksAreTheLostBetsOfConsecutiveDraws) {
         random_source source;
         source.seed(start);
         for (int block = 0; block < 100; ++block) {
-            block_run run;  // nothing fits in no series: every block comes back
-            const std::uint64_t mask = GetParam().run_blocks(lanes, run);
+            block_batch batch;  // nothing fits in no series: every block comes back
+            const std::uint64_t mask = GetParam().book_blocks(lanes, batch);
             std::uint64_t expected = 0;
             for (std::size_t bet = 0; bet < draws_per_block; ++bet) {
                 expected |= std::uint64_t{source.draw() > win_limit} << bet;
             }
             ASSERT_EQ(mask, expected) << "start " << start << ", block " << block;
-            ASSERT_EQ(run.blocks, 0u);
+            ASSERT_EQ(batch.blocks, 0u);
         }
         EXPECT_EQ(lanes.doubled_states, lanes_after(source.state()).doubled_states);
     }

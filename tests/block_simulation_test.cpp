@@ -1,4 +1,4 @@
-#include "simulation/block_simulation.h"
+#include "simulation/blocks/block_simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "simulation/block_kernel_choice.h"
-#include "tests/block_kernel_names.h"
+#include "simulation/blocks/block_kernel_choice.h"
+#include "tests/kernel_parameters.h"
 #include "tests/recorded_reports.h"
 
 namespace martingale {
@@ -50,11 +50,11 @@ run_result one_by_one(series_tally tally, std::uint32_t state, std::uint64_t ser
     return {tally, draws.source.state(), std::move(sink.reports), draws.taken};
 }
 
-run_result in_blocks(series_tally tally, std::uint32_t state, std::uint64_t series, block_kernel run_blocks) {
+run_result in_blocks(series_tally tally, std::uint32_t state, std::uint64_t series, block_kernel book_blocks) {
     random_source source;
     source.seed(state);
     recorded_reports sink;
-    play_series_in_blocks(tally, source, series, run_blocks, sink);
+    play_series_in_blocks(tally, source, series, book_blocks, sink);
     return {tally, source.state(), std::move(sink.reports)};
 }
 
@@ -64,7 +64,7 @@ TEST_P(BlockSimulation, SameLinesAsOneByOneForTheFirstHundredMillionSeries) {
     constexpr std::uint64_t series = 100'000'001;
     static const run_result expected = one_by_one({}, initial_seed, series);
     ASSERT_EQ(expected.reports.size(), 10'000u);
-    const run_result actual = in_blocks({}, initial_seed, series, GetParam().run_blocks);
+    const run_result actual = in_blocks({}, initial_seed, series, GetParam().book_blocks);
     EXPECT_EQ(actual, expected);
     for (std::size_t i = 0; i < expected.reports.size(); ++i) {
         ASSERT_EQ(actual.reports[i], expected.reports[i]) << "line " << i;
@@ -82,7 +82,7 @@ TEST_P(BlockSimulation, SameTalliesAndGeneratorStateFromRandomStarts) {
                                  .units_lost = counter(),
                                  .series_since_report = static_cast<std::uint32_t>(random() % (report_interval + 1))};
         const std::uint64_t series = random() % 25'000;
-        ASSERT_EQ(in_blocks(start, state, series, GetParam().run_blocks), one_by_one(start, state, series))
+        ASSERT_EQ(in_blocks(start, state, series, GetParam().book_blocks), one_by_one(start, state, series))
             << "trial " << trial << ", state " << state << ", " << series << " series";
     }
 }
@@ -96,13 +96,13 @@ TEST_P(BlockSimulation, ReportsAndStopsOnEveryDrawOfABlock) {
             const series_tally start{.series_since_report = static_cast<std::uint32_t>(report_interval + 1 - series)};
             const run_result expected = one_by_one(start, state, series);
             ASSERT_EQ(expected.reports.size(), 1u);
-            ASSERT_EQ(in_blocks(start, state, series, GetParam().run_blocks), expected) << series << " series";
+            ASSERT_EQ(in_blocks(start, state, series, GetParam().book_blocks), expected) << series << " series";
             report_draws.set((expected.draws - 1) % draws_per_block);
 
             // A report falls on the series before the last, and the run stops a series later.
             const series_tally earlier{.series_since_report = static_cast<std::uint32_t>(report_interval - series)};
             const run_result reported = one_by_one(earlier, state, series + 1);
-            ASSERT_EQ(in_blocks(earlier, state, series + 1, GetParam().run_blocks), reported)
+            ASSERT_EQ(in_blocks(earlier, state, series + 1, GetParam().book_blocks), reported)
                 << series + 1 << " series";
             stop_draws.set((reported.draws - 1) % draws_per_block);
         }
@@ -121,7 +121,7 @@ TEST_P(BlockSimulation, LineAcrossTheWrapOfTheSeriesNumber) {
     const run_result expected = one_by_one(start, 5, 30'000);
     ASSERT_EQ(expected.reports.size(), 3u);
     EXPECT_EQ(expected.reports[0].series_number, -2'147'477'296);
-    EXPECT_EQ(in_blocks(start, 5, 30'000, GetParam().run_blocks), expected);
+    EXPECT_EQ(in_blocks(start, 5, 30'000, GetParam().book_blocks), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, BlockSimulation, every_supported_kernel(), kernel_name);

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "reporting/progress_line.h"
-#include "simulation/block_kernel_choice.h"
-#include "simulation/block_simulation.h"
+#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/blocks/block_simulation.h"
 
 namespace martingale {
 
@@ -14,7 +14,7 @@ std::string expected_stream(std::size_t size) {
     series_tally tally;
     std::ostringstream out;
     while (out.view().size() < size) {
-        play_series_in_blocks(tally, source, report_interval, fastest_block_kernel().run_blocks,
+        play_series_in_blocks(tally, source, report_interval, fastest_block_kernel().book_blocks,
                               progress_line_writer{out});
     }
     return std::move(out).str();

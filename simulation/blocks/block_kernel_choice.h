@@ -2,13 +2,13 @@
 
 #include <span>
 
-#include "simulation/block_kernel.h"
+#include "simulation/blocks/block_kernel.h"
 
 namespace martingale {
 
 struct named_block_kernel {
     const char* name;
-    block_kernel run_blocks;
+    block_kernel book_blocks;
 };
 
 // The block kernels that this processor can run, plainest first. They all book the

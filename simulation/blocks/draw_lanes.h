@@ -16,6 +16,9 @@ inline constexpr std::size_t draws_per_block = 64;
 // of the draw, which is bit 30 of the state.
 inline constexpr std::uint32_t lost_bet_bit = 30;
 
+// The lost-bet bit of a doubled state (see draw_lanes): its sign bit.
+inline constexpr std::uint32_t doubled_lost_bet_bit = lost_bet_bit + 1;
+
 // 64 generator states, one per draw of a block, each kept doubled (shifted left by one,
 // modulo 2^32) so that the lost-bet bit is the sign bit. Doubling commutes with the
 // generator: 2 * (a * s + c) = a * (2 * s) + 2 * c (mod 2^32), and bit 31 of the state
@@ -23,8 +26,6 @@ inline constexpr std::uint32_t lost_bet_bit = 30;
 //
 // Lane i gives draw i. Stepping every lane by 64 draws at once yields the next block;
 // the lanes do not depend on each other, so they advance in parallel.
-inline constexpr std::uint32_t doubled_lost_bet_bit = lost_bet_bit + 1;
-
 struct draw_lanes {
     std::array<std::uint32_t, draws_per_block> doubled_states;
 };

@@ -1,4 +1,4 @@
-#include "simulation/block_kernel.h"
+#include "simulation/blocks/block_kernel.h"
 
 #if MARTINGALE_HAS_AVX2_KERNEL
 
@@ -72,15 +72,15 @@ MARTINGALE_AVX2 inline std::uint64_t next_loss_mask(vector_lanes& lanes) {
 
 }  // namespace
 
-MARTINGALE_AVX2 std::uint64_t run_blocks_avx2(draw_lanes& lanes, block_run& run) {
+MARTINGALE_AVX2 std::uint64_t book_blocks_avx2(draw_lanes& lanes, block_batch& batch) {
     vector_lanes vectors_of_lanes = load(lanes);
-    block_run booked = run;
+    block_batch booked = batch;
     std::uint64_t mask;
     do {
         mask = next_loss_mask(vectors_of_lanes);
     } while (book_whole_block(mask, booked));
     store(vectors_of_lanes, lanes);
-    run = booked;
+    batch = booked;
     return mask;
 }
 

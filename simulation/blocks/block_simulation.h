@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "simulation/block_kernel.h"
-#include "simulation/draw_lanes.h"
-#include "simulation/loss_block.h"
+#include "simulation/blocks/block_batch.h"
+#include "simulation/blocks/block_kernel.h"
+#include "simulation/blocks/block_walk.h"
+#include "simulation/blocks/draw_lanes.h"
 #include "simulation/series_simulation.h"
 
 namespace martingale {
@@ -23,27 +24,27 @@ constexpr std::uint64_t series_until_report(const series_tally& tally) {
 // count runs out is walked series by series.
 template <class report_sink>
 void play_series_in_blocks(series_tally& tally, random_source& source, std::uint64_t series_count,
-                           block_kernel run_blocks, report_sink&& report) {
+                           block_kernel book_blocks, report_sink&& report) {
     if (series_count == 0) {
         return;
     }
     draw_lanes lanes = lanes_after(source.state());
     std::uint64_t series_left = series_count;
     std::uint64_t blocks_played = 0;
-    block_run run;
+    block_batch batch;
     for (;;) {
-        run.until_event = std::min(series_until_report(tally), series_left);
-        const std::uint64_t mask = run_blocks(lanes, run);
+        batch.until_event = std::min(series_until_report(tally), series_left);
+        const std::uint64_t mask = book_blocks(lanes, batch);
 
-        const std::uint32_t series = run.wins + run.losses;
-        add_results(tally, run.wins, run.losses);
+        const std::uint32_t series = batch.wins + batch.losses;
+        add_results(tally, batch.wins, batch.losses);
         tally.series_number += series;
         tally.series_since_report += series;
         series_left -= series;
-        blocks_played += run.blocks;
-        run = {.lost_bets_carried = run.lost_bets_carried};
+        blocks_played += batch.blocks;
+        batch = {.lost_bets_carried = batch.lost_bets_carried};
 
-        const unsigned bets = walk_block(mask, run.lost_bets_carried, tally, series_left, report);
+        const unsigned bets = walk_block(mask, batch.lost_bets_carried, tally, series_left, report);
         if (series_left == 0) {
             source.advance(blocks_played * draws_per_block + bets);
             return;

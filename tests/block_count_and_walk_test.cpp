@@ -1,11 +1,12 @@
-#include "simulation/loss_block.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "simulation/blocks/block_count.h"
+#include "simulation/blocks/block_walk.h"
 
 namespace martingale {
 namespace {
@@ -55,7 +56,7 @@ block_outcome play_bet_by_bet(std::uint64_t mask, unsigned lost_bets_carried) {
     return outcome;
 }
 
-TEST(LossBlock, CountingAndWalkingAgreeWithPlayingBetByBet) {
+TEST(BlockCount, CountingAndWalkingAgreeWithPlayingBetByBet) {
     const auto no_report = [](auto...) {};
     for (const std::uint64_t mask : interesting_masks()) {
         for (unsigned carried = 0; carried < 10; ++carried) {

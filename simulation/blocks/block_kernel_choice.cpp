@@ -1,4 +1,4 @@
-#include "simulation/block_kernel_choice.h"
+#include "simulation/blocks/block_kernel_choice.h"
 
 #include <vector>
 
@@ -7,13 +7,13 @@ namespace martingale {
 namespace {
 
 std::vector<named_block_kernel> detect_kernels() {
-    std::vector<named_block_kernel> kernels{{"portable", run_blocks_portable}};
+    std::vector<named_block_kernel> kernels{{"portable", book_blocks_portable}};
 #if MARTINGALE_HAS_AVX2_KERNEL
     __builtin_cpu_init();
     // LZCNT is not asked for: every processor with AVX2 has it, and compilers disagree
     // on how to ask.
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt")) {
-        kernels.push_back({"avx2", run_blocks_avx2});
+        kernels.push_back({"avx2", book_blocks_avx2});
     }
 #endif
     return kernels;

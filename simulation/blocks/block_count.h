@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "simulation/draw_lanes.h"
+#include "simulation/blocks/draw_lanes.h"
 #include "simulation/series_simulation.h"
 
 namespace martingale {
@@ -59,62 +59,6 @@ constexpr block_outcome count_block(std::uint64_t mask, unsigned lost_bets_carri
     }
     // The last run, shorter than ten, carries over.
     return {static_cast<std::uint32_t>(std::popcount(won_bets)), 0, static_cast<unsigned>(std::countl_zero(won_bets))};
-}
-
-// The blocks booked whole since the last block that had to be walked bet by bet.
-struct block_run {
-    std::uint64_t until_event = 0;  // series to go before the next one that must be booked on its own
-    std::uint32_t wins = 0;
-    std::uint32_t losses = 0;
-    unsigned lost_bets_carried = 0;  // lost bets of the series in progress, 0 to 9
-    std::uint64_t blocks = 0;
-};
-
-// Books a whole block into `run` when it completes fewer series than run.until_event,
-// and counts that down. Returns false, booking nothing, when the block does not fit.
-constexpr bool book_whole_block(std::uint64_t mask, block_run& run) {
-    const block_outcome outcome = count_block(mask, run.lost_bets_carried);
-    const std::uint32_t series = outcome.wins + outcome.losses;
-    if (series >= run.until_event) {
-        return false;
-    }
-    run.until_event -= series;
-    run.wins += outcome.wins;
-    run.losses += outcome.losses;
-    run.lost_bets_carried = outcome.lost_bets_carried;
-    run.blocks += 1;
-    return true;
-}
-
-// Plays the series of a block one at a time, booking each one that ends with
-// record_series, and stops after `series_left` series or at the end of the block.
-// Returns the number of bets played. Each series is found in one step: it is lost if
-// the run of losses ahead reaches its tenth bet, won otherwise at the first won bet.
-template <class report_sink>
-constexpr unsigned walk_block(std::uint64_t mask, unsigned& lost_bets_carried, series_tally& tally,
-                              std::uint64_t& series_left, report_sink&& report) {
-    constexpr auto bets_in_block = static_cast<unsigned>(draws_per_block);
-    for (unsigned bet = 0; bet < bets_in_block;) {
-        // Counting stops at the end of the block: the bits shifted in are clear.
-        const auto losses_ahead = static_cast<unsigned>(std::countr_one(mask >> bet));
-        const unsigned bets_to_lose = max_bets_per_series - lost_bets_carried;
-        bool won = false;
-        if (losses_ahead >= bets_to_lose) {
-            bet += bets_to_lose;
-        } else if (bet + losses_ahead < bets_in_block) {
-            bet += losses_ahead + 1;
-            won = true;
-        } else {
-            lost_bets_carried += losses_ahead;  // the series goes on in the next block
-            break;
-        }
-        lost_bets_carried = 0;
-        record_series(tally, won, report);
-        if (--series_left == 0) {
-            return bet;
-        }
-    }
-    return bets_in_block;
 }
 
 }  // namespace martingale

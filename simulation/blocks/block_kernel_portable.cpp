@@ -1,4 +1,4 @@
-#include "simulation/block_kernel.h"
+#include "simulation/blocks/block_kernel.h"
 
 namespace martingale {
 
@@ -22,13 +22,13 @@ std::uint64_t next_loss_mask(draw_lanes& lanes) {
 
 }  // namespace
 
-std::uint64_t run_blocks_portable(draw_lanes& lanes, block_run& run) {
-    block_run booked = run;
+std::uint64_t book_blocks_portable(draw_lanes& lanes, block_batch& batch) {
+    block_batch booked = batch;
     std::uint64_t mask;
     do {
         mask = next_loss_mask(lanes);
     } while (book_whole_block(mask, booked));
-    run = booked;
+    batch = booked;
     return mask;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/blocks/block_batch.h"
+#include "simulation/blocks/draw_lanes.h"
+
+namespace martingale {
+
+// Draws block after block from `lanes` and books each one whole into `batch` while it
+// completes fewer series than batch.until_event, which it counts down. Returns the loss
+// mask of the first block that does not fit, with the lanes already past it. With
+// until_event = 0 it returns the next block's mask and books nothing.
+using block_kernel = std::uint64_t (*)(draw_lanes& lanes, block_batch& batch);
+
+// Plain C++, for any processor.
+std::uint64_t book_blocks_portable(draw_lanes& lanes, block_batch& batch);
+
+#if defined(__x86_64__) || defined(__i386__)
+#define MARTINGALE_HAS_AVX2_KERNEL 1
+// Eight 8-lane AVX2 vectors, with the bit instructions that come with AVX2 processors.
+std::uint64_t book_blocks_avx2(draw_lanes& lanes, block_batch& batch);
+#endif
+
+}  // namespace martingale
