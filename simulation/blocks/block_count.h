@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "simulation/blocks/bit_count.h"
 #include "simulation/blocks/draw_lanes.h"
 #include "simulation/series_simulation.h"
 
@@ -30,7 +31,7 @@ constexpr std::uint64_t runs_of_ten(std::uint64_t mask) {
 // count_block for a block in which some series is lost.
 constexpr block_outcome count_block_with_losses(std::uint64_t mask, unsigned lost_bets_carried) {
     constexpr unsigned ten = max_bets_per_series;
-    const auto wins = static_cast<std::uint32_t>(std::popcount(~mask));
+    const auto wins = static_cast<std::uint32_t>(count_ones(~mask));
     if (wins == 0) {
         const unsigned lost_bets = lost_bets_carried + static_cast<unsigned>(draws_per_block);
         return {0, lost_bets / ten, lost_bets % ten};
@@ -42,7 +43,7 @@ constexpr block_outcome count_block_with_losses(std::uint64_t mask, unsigned los
     auto losses = static_cast<std::uint32_t>((lost_bets_carried + first_run) / ten);
     const std::uint64_t run_starts = mask & ~(mask << 1) & ~std::uint64_t{1};
     for (std::uint64_t long_runs = runs_of_ten(mask); long_runs != 0; long_runs &= long_runs >> ten) {
-        losses += static_cast<std::uint32_t>(std::popcount(long_runs & run_starts));
+        losses += static_cast<std::uint32_t>(count_ones(long_runs & run_starts));
     }
     return {wins, losses, static_cast<unsigned>(std::countl_one(mask)) % ten};
 }
@@ -58,7 +59,7 @@ constexpr block_outcome count_block(std::uint64_t mask, unsigned lost_bets_carri
         return count_block_with_losses(mask, lost_bets_carried);
     }
     // The last run, shorter than ten, carries over.
-    return {static_cast<std::uint32_t>(std::popcount(won_bets)), 0, static_cast<unsigned>(std::countl_zero(won_bets))};
+    return {static_cast<std::uint32_t>(count_ones(won_bets)), 0, static_cast<unsigned>(std::countl_zero(won_bets))};
 }
 
 }  // namespace martingale

@@ -17,7 +17,9 @@ using block_kernel = std::uint64_t (*)(draw_lanes& lanes, block_batch& batch);
 std::uint64_t book_blocks_portable(draw_lanes& lanes, block_batch& batch);
 
 #if defined(__x86_64__) || defined(__i386__)
-#define MARTINGALE_HAS_AVX2_KERNEL 1
+#define MARTINGALE_HAS_X86_KERNELS 1
+// The plain C++ kernel built for SSE4.1 and POPCNT.
+std::uint64_t book_blocks_sse41(draw_lanes& lanes, block_batch& batch);
 // Eight 8-lane AVX2 vectors, with the bit instructions that come with AVX2 processors.
 std::uint64_t book_blocks_avx2(draw_lanes& lanes, block_batch& batch);
 #endif

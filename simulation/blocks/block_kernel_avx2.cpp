@@ -1,6 +1,6 @@
 #include "simulation/blocks/block_kernel.h"
 
-#if MARTINGALE_HAS_AVX2_KERNEL
+#if MARTINGALE_HAS_X86_KERNELS
 
 #include <immintrin.h>
 

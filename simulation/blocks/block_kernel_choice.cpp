@@ -1,29 +1,40 @@
 #include "simulation/blocks/block_kernel_choice.h"
 
-#include <vector>
+#include <cstddef>
 
 namespace martingale {
 
 namespace {
 
-std::vector<named_block_kernel> detect_kernels() {
-    std::vector<named_block_kernel> kernels{{"portable", book_blocks_portable}};
-#if MARTINGALE_HAS_AVX2_KERNEL
-    __builtin_cpu_init();
-    // LZCNT is not asked for: every processor with AVX2 has it, and compilers disagree
-    // on how to ask.
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt")) {
-        kernels.push_back({"avx2", book_blocks_avx2});
-    }
+// Every kernel built into the program, plainest first. Each one is built for what the
+// one before is built for and more, so the kernels a processor can run are always the
+// first few.
+constexpr named_block_kernel kernels[] = {
+    {"portable", book_blocks_portable},
+#if MARTINGALE_HAS_X86_KERNELS
+    {"sse41", book_blocks_sse41},  // SSE4.1, POPCNT
+    {"avx2", book_blocks_avx2},    // and AVX2, BMI1, LZCNT
 #endif
-    return kernels;
-}
+};
 
 }  // namespace
 
+std::span<const named_block_kernel> block_kernels_for([[maybe_unused]] const cpu_features& features) {
+    std::size_t count = 1;
+#if MARTINGALE_HAS_X86_KERNELS
+    if (features.sse4_1 && features.popcnt) {
+        count = 2;
+        if (features.avx2 && features.bmi1 && features.lzcnt) {
+            count = 3;
+        }
+    }
+#endif
+    return std::span{kernels}.first(count);
+}
+
 std::span<const named_block_kernel> supported_block_kernels() {
-    static const std::vector<named_block_kernel> kernels = detect_kernels();
-    return kernels;
+    static const std::span<const named_block_kernel> supported = block_kernels_for(detect_cpu_features());
+    return supported;
 }
 
 named_block_kernel fastest_block_kernel() { return supported_block_kernels().back(); }

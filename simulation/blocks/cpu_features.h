@@ -1,0 +1,17 @@
+#pragma once
+
+namespace martingale {
+
+// The processor features that the block kernels are built for.
+struct cpu_features {
+    bool sse4_1 = false;
+    bool popcnt = false;
+    bool avx2 = false;  // and the operating system saves the 256-bit registers
+    bool bmi1 = false;
+    bool lzcnt = false;
+};
+
+// What this processor offers; all false on processors other than x86.
+cpu_features detect_cpu_features();
+
+}  // namespace martingale

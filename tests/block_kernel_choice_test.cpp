@@ -1,0 +1,55 @@
+#include "simulation/blocks/block_kernel_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace martingale {
+namespace {
+
+std::vector<std::string> names(std::span<const named_block_kernel> kernels) {
+    std::vector<std::string> result;
+    for (const named_block_kernel& kernel : kernels) {
+        result.emplace_back(kernel.name);
+    }
+    return result;
+}
+
+constexpr cpu_features haswell{.sse4_1 = true, .popcnt = true, .avx2 = true, .bmi1 = true, .lzcnt = true};
+
+constexpr cpu_features without(cpu_features features, bool cpu_features::*feature) {
+    features.*feature = false;
+    return features;
+}
+
+TEST(BlockKernelChoice, EveryKernelNeedsEachFeatureItIsBuiltFor) {
+    struct choice_case {
+        const char* processor;
+        cpu_features features;
+        std::vector<std::string> kernels;
+    };
+    const std::vector<choice_case> cases{
+        {"x86-64 baseline", {}, {"portable"}},
+        {"SSE4.1 without POPCNT", {.sse4_1 = true}, {"portable"}},
+        {"POPCNT without SSE4.1", {.popcnt = true}, {"portable"}},
+        {"SSE4.1 and POPCNT", {.sse4_1 = true, .popcnt = true}, {"portable", "sse41"}},
+        {"every feature", haswell, {"portable", "sse41", "avx2"}},
+        {"no LZCNT", without(haswell, &cpu_features::lzcnt), {"portable", "sse41"}},
+        {"no BMI1", without(haswell, &cpu_features::bmi1), {"portable", "sse41"}},
+        {"no AVX2", without(haswell, &cpu_features::avx2), {"portable", "sse41"}},
+        {"no POPCNT", without(haswell, &cpu_features::popcnt), {"portable"}},
+        {"no SSE4.1", without(haswell, &cpu_features::sse4_1), {"portable"}},
+    };
+    for (const auto& c : cases) {
+#if MARTINGALE_HAS_X86_KERNELS
+        const std::vector<std::string>& expected = c.kernels;
+#else
+        const std::vector<std::string> expected{"portable"};
+#endif
+        EXPECT_EQ(names(block_kernels_for(c.features)), expected) << c.processor;
+    }
+}
+
+}  // namespace
+}  // namespace martingale

@@ -1,0 +1,104 @@
+// The built program and its choice of block kernel, run on processors that qemu
+// emulates, each lacking some of the features that a kernel is built for.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "reporting/progress_line.h"
+#include "simulation/series_simulation.h"
+
+namespace martingale {
+namespace {
+
+constexpr std::size_t stream_lines = 3000;
+
+// The program's first lines as the one-by-one definition plays them.
+const std::string& expected_stream() {
+    static const std::string stream = [] {
+        random_source source;
+        source.seed(initial_seed);
+        series_tally tally;
+        std::ostringstream out;
+        play_series_one_by_one(tally, source, stream_lines * report_interval + 1, progress_line_writer{out});
+        return std::move(out).str();
+    }();
+    return stream;
+}
+
+// Standard output of `command`, run by the shell.
+std::string output_of(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+        output.append(chunk, n);
+    }
+    pclose(pipe);
+    return output;
+}
+
+struct emulated_processor {
+    const char* model;
+    const char* kernels;  // what the program may run there, as print_block_kernels says
+};
+
+void PrintTo(const emulated_processor& processor, std::ostream* out) { *out << processor.model; }
+
+class EmulatedProcessor : public testing::TestWithParam<emulated_processor> {
+protected:
+    void SetUp() override {
+        if (std::system("command -v qemu-x86_64 > /dev/null") != 0) {
+            if (const char* ci = std::getenv("CI"); ci != nullptr && std::string{ci} == "true") {
+                FAIL() << "qemu-x86_64 is missing (install qemu-user)";
+            }
+            GTEST_SKIP() << "qemu-x86_64 is missing (install qemu-user to run this test)";
+        }
+    }
+
+    std::string emulated(const char* program) const {
+        // qemu warns on standard error about features of the model that it cannot emulate.
+        return std::string{"qemu-x86_64 -cpu "} + GetParam().model + " " + program + " 2> /dev/null";
+    }
+};
+
+TEST_P(EmulatedProcessor, ChoosesOnlyKernelsItCanRun) {
+    EXPECT_EQ(output_of(emulated(MARTINGALE_PRINT_BLOCK_KERNELS)), std::string{GetParam().kernels} + "\n");
+}
+
+TEST_P(EmulatedProcessor, ProgramPrintsTheStream) {
+    const std::string& expected = expected_stream();
+    const std::string actual =
+        output_of(emulated(MARTINGALE_PROGRAM) + " | head -c " + std::to_string(expected.size()));
+    ASSERT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected) << "first difference at byte "
+                                    << std::mismatch(actual.begin(), actual.end(), expected.begin()).first -
+                                           actual.begin();
+}
+
+// The x86-64 baseline, SSE4.2 without AVX, and an AVX2 processor with each of the
+// bit-counting features that the AVX2 kernel is built for taken away, then whole.
+// BMI2 goes with BMI1: qemu runs BMI2 instructions only where BMI1 is present, and the
+// C library's own string functions use them wherever BMI2 is said to be.
+INSTANTIATE_TEST_SUITE_P(Models, EmulatedProcessor,
+                         testing::Values(emulated_processor{"qemu64", "portable"},
+                                         emulated_processor{"Nehalem", "portable sse41"},
+                                         emulated_processor{"Haswell,-abm", "portable sse41"},
+                                         emulated_processor{"Haswell,-bmi1,-bmi2", "portable sse41"},
+                                         emulated_processor{"Haswell,-popcnt", "portable"},
+                                         emulated_processor{"Haswell", "portable sse41 avx2"}),
+                         [](const testing::TestParamInfo<emulated_processor>& info) {
+                             std::string name = info.param.model;
+                             for (auto taken = name.find(",-"); taken != std::string::npos; taken = name.find(",-")) {
+                                 name.replace(taken, 2, "_without_");
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace martingale
