@@ -1,0 +1,84 @@
+// A bet is lost when bit 30 of the generator's state is set, and bit 30 of this
+// generator repeats every 2^31 draws. From seed 1 the 2^31st draw ends a series, so
+// the whole sequence of series, and with it the stream's increments, repeats after
+// one period of 1,074,791,487 series.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/blocks/block_simulation.h"
+#include "tests/kernel_parameters.h"
+#include "tests/recorded_reports.h"
+
+namespace martingale {
+namespace {
+
+constexpr std::uint64_t series_per_period = 1'074'791'487;
+constexpr std::uint32_t wins_per_period = std::uint32_t{1} << 30;
+constexpr std::uint32_t losses_per_period = 1'049'663;
+constexpr std::int32_t capital_per_period = -63'425;
+constexpr std::uint32_t state_after_period = (std::uint32_t{1} << 31) + 1;  // 2^31 draws from seed 1
+
+struct counted_reports {
+    std::uint64_t count = 0;
+    void operator()(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { ++count; }
+};
+
+void expect_one_period(const series_tally& tally, const random_source& source, std::uint64_t reports) {
+    EXPECT_EQ(tally.series_number, series_per_period);
+    EXPECT_EQ(tally.wins, wins_per_period);
+    EXPECT_EQ(tally.losses, losses_per_period);
+    EXPECT_EQ(capital(tally), capital_per_period);
+    EXPECT_EQ(source.state(), state_after_period);
+    EXPECT_EQ(reports, (series_per_period - 1) / report_interval);
+}
+
+class StreamPeriod : public testing::TestWithParam<named_block_kernel> {};
+
+TEST_P(StreamPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) {
+    random_source source;
+    source.seed(initial_seed);
+    series_tally tally;
+    counted_reports reports;
+    play_series_in_blocks(tally, source, series_per_period, GetParam().book_blocks, reports);
+    expect_one_period(tally, source, reports.count);
+
+    // The next series start at their first bet, as the first ones did.
+    constexpr std::uint64_t next_series = 2 * report_interval + 1;
+    random_source first_source;
+    first_source.seed(initial_seed);
+    series_tally first;
+    recorded_reports first_reports;
+    play_series_one_by_one(first, first_source, next_series, first_reports);
+    series_tally next;
+    recorded_reports next_reports;
+    play_series_in_blocks(next, source, next_series, GetParam().book_blocks, next_reports);
+    EXPECT_EQ(next, first);
+    EXPECT_EQ(next_reports.reports, first_reports.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, StreamPeriod, every_supported_kernel(), kernel_name);
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MARTINGALE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARTINGALE_SANITIZED 1
+#endif
+#endif
+
+TEST(StreamPeriod, OneByOneDefinitionPlaysTheSamePeriod) {
+#if MARTINGALE_SANITIZED
+    GTEST_SKIP() << "two billion draws one at a time take minutes under the sanitizers";
+#endif
+    random_source source;
+    source.seed(initial_seed);
+    series_tally tally;
+    counted_reports reports;
+    play_series_one_by_one(tally, source, series_per_period, reports);
+    expect_one_period(tally, source, reports.count);
+}
+
+}  // namespace
+}  // namespace martingale
