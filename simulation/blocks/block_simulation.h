@@ -11,11 +11,10 @@
 
 namespace martingale {
 
-// Series to play until the next one that reports, that one included. The report
-// test sees series_since_report wrap like any counter, so the distance is taken
-// modulo 2^32, where 0 stands for a full 2^32.
-constexpr std::uint64_t series_until_report(const series_tally& tally) {
-    return std::uint64_t{static_cast<std::uint32_t>(report_interval - tally.series_since_report)} + 1;
+// Series to play until the next one that reports, that one included. record_series
+// keeps series_since_report within 0..report_interval.
+constexpr std::uint32_t series_until_report(const series_tally& tally) {
+    return report_interval + 1 - tally.series_since_report;
 }
 
 // Plays `series_count` series exactly as play_series_one_by_one does, with the same
@@ -33,7 +32,7 @@ void play_series_in_blocks(series_tally& tally, random_source& source, std::uint
     std::uint64_t blocks_played = 0;
     block_batch batch;
     for (;;) {
-        batch.until_event = std::min(series_until_report(tally), series_left);
+        batch.until_event = std::min<std::uint64_t>(series_until_report(tally), series_left);
         const std::uint64_t mask = book_blocks(lanes, batch);
 
         const std::uint32_t series = batch.wins + batch.losses;

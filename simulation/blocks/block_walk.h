@@ -27,7 +27,9 @@ constexpr unsigned walk_block(std::uint64_t mask, unsigned& lost_bets_carried, s
             bet += losses_ahead + 1;
             won = true;
         } else {
-            lost_bets_carried += losses_ahead;  // the series goes on in the next block
+            // The run reaches the end of the block short of a lost series, so it comes
+            // after a series ended in this block: its series began here, with no carry.
+            lost_bets_carried = losses_ahead;
             break;
         }
         lost_bets_carried = 0;
