@@ -52,6 +52,29 @@ TEST(BlockOutputBuffer, WritesOnlyWholeBlocksAndNeverFlushes) {
     EXPECT_TRUE(out.good());
 }
 
+// overflow(eof) asks a buffer to write out what is pending without adding a character;
+// a buffer derived from this one may call it. It adds nothing to the stream and writes
+// no block early, wherever the block stands.
+TEST(BlockOutputBuffer, OverflowWithNoCharacterAddsNothing) {
+    struct derived_buffer : block_output_buffer {
+        using block_output_buffer::block_output_buffer;
+        using block_output_buffer::overflow;
+    };
+    const std::string text = sample_text(1025);
+    for (const std::size_t before : {0u, 100u, 512u}) {
+        fake_descriptor fd;
+        derived_buffer buffer{1, fake_descriptor::calls};
+        std::ostream out{&buffer};
+        out << text.substr(0, before);
+        EXPECT_FALSE(derived_buffer::traits_type::eq_int_type(buffer.overflow(derived_buffer::traits_type::eof()),
+                                                              derived_buffer::traits_type::eof()))
+            << before << " characters before";
+        EXPECT_TRUE(fd.writes.empty()) << before << " characters before";
+        out << text.substr(before);
+        EXPECT_EQ(fd.received, text.substr(0, 1024)) << before << " characters before";
+    }
+}
+
 TEST(BlockOutputBuffer, AFailedWriteStopsAllLaterOutput) {
     fake_descriptor fd{{takes(512), fails(EIO)}};
     block_output_buffer buffer{1, fake_descriptor::calls};
