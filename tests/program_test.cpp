@@ -44,9 +44,9 @@ testing::AssertionResult starts_the_stream(const std::string& written) {
     }
     const auto at = static_cast<std::size_t>(mismatch - written.begin());
     const std::size_t from = at < 40 ? 0 : at - 40;
-    return testing::AssertionFailure() << "byte " << at << " of " << written.size() << " differs: wrote \""
-                                       << written.substr(from, 80) << "\", expected \"" << expected.substr(from, 80)
-                                       << "\"";
+    return testing::AssertionFailure() << "byte " << at << " of " << written.size() << " differs: wrote "
+                                       << testing::PrintToString(written.substr(from, 80)) << ", expected "
+                                       << testing::PrintToString(expected.substr(from, 80));
 }
 
 // A file name for this test process, removed at the end of the test.
@@ -66,7 +66,7 @@ TEST(Program, FirstLinesThroughAPipeThenEndsWhenTheReaderGoes) {
     child_process program{program_path, {}, plain_environment, output.write, STDERR_FILENO};
     output.close_write();
     const std::string first = read_until(output.read, 190, from_now(patience));
-    EXPECT_EQ(first.substr(0, first.rfind('\n') + 1),
+    ASSERT_EQ(first.substr(0, first.rfind('\n') + 1),
               "Serie numero:10000 Vittorie:9989 Sconfitte:12 Capitale=-2287\n"
               "Serie numero:20000 Vittorie:19978 Sconfitte:23 Capitale=-3551\n"
               "Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=-1743\n");
@@ -145,7 +145,7 @@ TEST(Program, ArgumentsAndEnvironmentChangeNothing) {
         return read_until(output.read, 8192, from_now(patience));
     };
     const std::string plain = first_bytes({}, plain_environment);
-    ASSERT_EQ(plain.size(), 8192u);
+    ASSERT_EQ(plain.size(), 8192u) << "bytes within " << patience.count() << " s";
     EXPECT_TRUE(starts_the_stream(plain));
     EXPECT_EQ(first_bytes({"--help", "-n", "5", "x"}, {"LC_ALL=de_DE.UTF-8", "LANG=it_IT.UTF-8", "POSIXLY_CORRECT=1"}),
               plain);
