@@ -13,12 +13,14 @@ block_output_buffer::int_type block_output_buffer::overflow(int_type ch) {
         return traits_type::eof();
     }
     if (traits_type::eq_int_type(ch, traits_type::eof())) {
-        return traits_type::not_eof(ch);  // a flush request: partial blocks stay here
+        // Asked to write out what is pending, with no character to add: a partial block
+        // stays, and a full one waits for the character after it.
+        return traits_type::not_eof(ch);
     }
     if (pptr() == epptr()) {
+        // On failure the put area stays full, so every later character comes back here.
         if (!write_fully(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()), *calls_)) {
             failed_ = true;
-            setp(nullptr, nullptr);
             return traits_type::eof();
         }
         start_block();
@@ -27,5 +29,8 @@ block_output_buffer::int_type block_output_buffer::overflow(int_type ch) {
     pbump(1);
     return ch;
 }
+
+// A flush writes nothing: a partial block stays in the buffer, and the stream stays good.
+int block_output_buffer::sync() { return 0; }
 
 }  // namespace martingale

@@ -29,6 +29,7 @@ public:
 
 protected:
     int_type overflow(int_type ch) override;
+    int sync() override;
 
 private:
     void start_block();

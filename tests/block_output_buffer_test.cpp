@@ -2,16 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/fake_descriptor.h"
+#include "tests/pipe_ends.h"
+#include "tests/read_with_deadline.h"
 
 namespace martingale {
 namespace {
@@ -52,6 +54,29 @@ TEST(BlockOutputBuffer, WritesOnlyWholeBlocksAndNeverFlushes) {
     EXPECT_TRUE(out.good());
 }
 
+// overflow(eof) asks a buffer to write out what is pending without adding a character;
+// a buffer derived from this one may call it. It adds nothing to the stream and writes
+// no block early, wherever the block stands.
+TEST(BlockOutputBuffer, OverflowWithNoCharacterAddsNothing) {
+    struct derived_buffer : block_output_buffer {
+        using block_output_buffer::block_output_buffer;
+        using block_output_buffer::overflow;
+    };
+    const std::string text = sample_text(1025);
+    for (const std::size_t before : {0u, 100u, 512u}) {
+        fake_descriptor fd;
+        derived_buffer buffer{1, fake_descriptor::calls};
+        std::ostream out{&buffer};
+        out << text.substr(0, before);
+        EXPECT_FALSE(derived_buffer::traits_type::eq_int_type(buffer.overflow(derived_buffer::traits_type::eof()),
+                                                              derived_buffer::traits_type::eof()))
+            << before << " characters before";
+        EXPECT_TRUE(fd.writes.empty()) << before << " characters before";
+        out << text.substr(before);
+        EXPECT_EQ(fd.received, text.substr(0, 1024)) << before << " characters before";
+    }
+}
+
 TEST(BlockOutputBuffer, AFailedWriteStopsAllLaterOutput) {
     fake_descriptor fd{{takes(512), fails(EIO)}};
     block_output_buffer buffer{1, fake_descriptor::calls};
@@ -68,33 +93,39 @@ TEST(BlockOutputBuffer, AFailedWriteStopsAllLaterOutput) {
 }
 
 // A real pipe, left non-blocking and nearly full: writes would block until the
-// reader catches up, and every byte still arrives in order.
+// reader catches up, and every byte still arrives in order. A writer that waits for
+// ever fails the test in seconds: once the reader gives up and goes, the wait ends
+// in EPIPE, with SIGPIPE ignored.
 TEST(BlockOutputBuffer, NonBlockingPipeLosesNothing) {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    fcntl(ends[1], F_SETPIPE_SZ, 4096);
-    ASSERT_EQ(fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
+    pipe_ends channel;
+    fcntl(channel.write, F_SETPIPE_SZ, 4096);
+    ASSERT_EQ(fcntl(channel.write, F_SETFL, fcntl(channel.write, F_GETFL) | O_NONBLOCK), 0);
 
     const std::string text = sample_text(200'000);
-    std::string received;
-    std::thread reader{[&] {
-        char chunk[700];
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) {
-            received.append(chunk, static_cast<std::size_t>(n));
+    bool written = false;
+    std::thread writer{[&] {
+        {
+            block_output_buffer buffer{channel.write};
+            std::ostream out{&buffer};
+            out << text;
+            written = out.good();
         }
+        channel.close_write();
     }};
-    {
-        block_output_buffer buffer{ends[1]};
-        std::ostream out{&buffer};
-        out << text;
-        EXPECT_TRUE(out.good());
-    }
-    close(ends[1]);
-    reader.join();
-    close(ends[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string received = read_until(channel.read, text.size(), from_now(std::chrono::seconds(10)));
+    channel.close_read();
+    writer.join();
+    sigaction(SIGPIPE, &previous, nullptr);
+
+    EXPECT_TRUE(written);
     const std::size_t whole_blocks = (text.size() - 1) / 512 * 512;
-    EXPECT_EQ(received, text.substr(0, whole_blocks));
+    ASSERT_EQ(received.size(), whole_blocks) << "bytes read within 10 s";
+    EXPECT_TRUE(received == text.substr(0, whole_blocks));
 }
 
 }  // namespace

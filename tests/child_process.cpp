@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace martingale {
 
@@ -58,33 +59,67 @@ child_process::child_process(const std::string& program, const std::vector<std::
 }
 
 child_process::~child_process() {
-    if (!ended_) {
-        stop(SIGKILL);
+    try {
+        if (running()) {
+            kill(pid_, SIGKILL);
+            wait_for(patience);
+        }
+    } catch (const std::exception&) {
+        // Nothing left to do for a child that cannot be waited for.
     }
 }
 
 bool child_process::running() {
-    if (ended_) {
+    if (status_) {
         return false;
     }
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
+    pid_t reaped;
+    while ((reaped = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
     }
-    return !ended_;
+    if (reaped < 0) {
+        throw std::runtime_error("cannot wait for child " + std::to_string(pid_) + ": " + std::strerror(errno));
+    }
+    if (reaped == pid_) {
+        status_ = status;
+    }
+    return !status_;
 }
 
-int child_process::stop(int signal) {
+int child_process::stop(int signal, std::chrono::milliseconds limit) {
+    // Once reaped, the child's PID may already belong to another process.
+    if (!running()) {
+        return *status_;
+    }
     kill(pid_, signal);
-    return wait();
+    if (const std::optional<int> status = wait_for(limit)) {
+        return *status;
+    }
+    kill(pid_, SIGKILL);
+    wait_for(patience);
+    throw std::runtime_error("child " + std::to_string(pid_) + " still running " + std::to_string(limit.count()) +
+                             " ms after signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
 }
 
-int child_process::wait() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+std::optional<int> child_process::wait_for(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ended_ = true;
-    return status;
+    return status_;
+}
+
+std::string describe_wait_status(int status) {
+    if (WIFEXITED(status)) {
+        return "exited with " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return "ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    }
+    return "wait status " + std::to_string(status);
 }
 
 }  // namespace martingale

@@ -2,16 +2,20 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace martingale {
 
-// The built program, started as a child process with its standard output and
-// standard error on chosen descriptors.
+// A child process, such as the built program, with its standard output and standard
+// error on chosen descriptors. Every wait on it is bounded, so that a child that will
+// not end fails a test instead of hanging it.
 class child_process {
 public:
     static constexpr int closed = -1;
+    static constexpr std::chrono::seconds patience{10};
 
     // Starts `program` with `arguments` and exactly `environment`, its standard output
     // on `output_fd` (or closed) and its standard error on `error_fd`. Signals start
@@ -22,17 +26,25 @@ public:
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
 
+    // Whether the child is still running. A child found ended is reaped and its wait
+    // status kept.
     bool running();
 
-    // Sends `signal` and waits for the child to end; returns its wait status.
-    int stop(int signal);
+    // Sends `signal`, unless the child has ended already, and waits for it to end;
+    // returns its wait status. A child still running after `limit` is killed, and
+    // stop() throws std::runtime_error.
+    int stop(int signal, std::chrono::milliseconds limit = patience);
 
-    // Waits for the child to end on its own; returns its wait status.
-    int wait();
+    // Waits at most `limit` for the child to end on its own. Returns its wait status,
+    // or nothing while it is still running.
+    std::optional<int> wait_for(std::chrono::milliseconds limit);
 
 private:
     pid_t pid_ = -1;
-    bool ended_ = false;
+    std::optional<int> status_;  // set once the child has been reaped
 };
+
+// A wait status in words, for test messages: "exited with 3", "ended by signal 13 (...)".
+std::string describe_wait_status(int status);
 
 }  // namespace martingale

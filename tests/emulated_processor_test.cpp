@@ -2,31 +2,20 @@
 // emulates, each lacking some of the features that a kernel is built for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <ostream>
 #include <string>
 
-#include "reporting/progress_line.h"
-#include "simulation/series_simulation.h"
+#include "tests/expected_stream.h"
 
 namespace martingale {
 namespace {
 
-constexpr std::size_t stream_lines = 3000;
-
-// The program's first lines as the one-by-one definition plays them.
-const std::string& expected_stream() {
-    static const std::string stream = [] {
-        random_source source;
-        source.seed(initial_seed);
-        series_tally tally;
-        std::ostringstream out;
-        play_series_one_by_one(tally, source, stream_lines * report_interval + 1, progress_line_writer{out});
-        return std::move(out).str();
-    }();
-    return stream;
-}
+// The first bytes of the stream, about 3000 lines of it.
+constexpr std::size_t stream_bytes = 3000 * 64;
 
 // Standard output of `command`, run by the shell.
 std::string output_of(const std::string& command) {
@@ -72,9 +61,8 @@ TEST_P(EmulatedProcessor, ChoosesOnlyKernelsItCanRun) {
 }
 
 TEST_P(EmulatedProcessor, ProgramPrintsTheStream) {
-    const std::string& expected = expected_stream();
-    const std::string actual =
-        output_of(emulated(MARTINGALE_PROGRAM) + " | head -c " + std::to_string(expected.size()));
+    const std::string expected = expected_stream(stream_bytes).substr(0, stream_bytes);
+    const std::string actual = output_of(emulated(MARTINGALE_PROGRAM) + " | head -c " + std::to_string(stream_bytes));
     ASSERT_EQ(actual.size(), expected.size());
     EXPECT_TRUE(actual == expected) << "first difference at byte "
                                     << std::mismatch(actual.begin(), actual.end(), expected.begin()).first -

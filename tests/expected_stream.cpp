@@ -1,21 +1,29 @@
 #include "tests/expected_stream.h"
 
 #include <sstream>
+#include <stdexcept>
 
 #include "reporting/progress_line.h"
-#include "simulation/blocks/block_kernel_choice.h"
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/series_simulation.h"
 
 namespace martingale {
 
+// Made with the one-by-one loop, the definition of the simulation, so that the
+// program's faster way of playing series is checked against it and not against itself.
 std::string expected_stream(std::size_t size) {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
     std::ostringstream out;
-    while (out.view().size() < size) {
-        play_series_in_blocks(tally, source, report_interval, fastest_block_kernel().book_blocks,
-                              progress_line_writer{out});
+    const auto written = [&out] { return static_cast<std::size_t>(out.tellp()); };
+    // After one series, every report_interval series end with exactly one line.
+    play_series_one_by_one(tally, source, 1, progress_line_writer{out});
+    while (written() < size) {
+        const std::size_t before = written();
+        play_series_one_by_one(tally, source, report_interval, progress_line_writer{out});
+        if (written() == before) {
+            throw std::logic_error("no line after " + std::to_string(report_interval) + " series");
+        }
     }
     return std::move(out).str();
 }

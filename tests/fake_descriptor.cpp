@@ -10,7 +10,8 @@ fake_descriptor* fake_descriptor::current_ = nullptr;
 
 const descriptor_calls fake_descriptor::calls{&fake_descriptor::write, &fake_descriptor::poll};
 
-fake_descriptor::fake_descriptor(std::vector<write_reply> replies) : replies_(replies.begin(), replies.end()) {
+fake_descriptor::fake_descriptor(std::vector<write_reply> replies, std::vector<int> poll_errors)
+    : replies_(replies.begin(), replies.end()), poll_errors_(poll_errors.begin(), poll_errors.end()) {
     if (current_ != nullptr) {
         throw std::logic_error("only one fake_descriptor at a time");
     }
@@ -37,7 +38,13 @@ ssize_t fake_descriptor::write(int, const void* data, std::size_t size) {
 }
 
 int fake_descriptor::poll(pollfd* fds, nfds_t, int) {
-    ++current_->polls;
+    fake_descriptor& self = *current_;
+    ++self.polls;
+    if (!self.poll_errors_.empty()) {
+        errno = self.poll_errors_.front();
+        self.poll_errors_.pop_front();
+        return -1;
+    }
     fds[0].revents = POLLOUT;
     return 1;
 }

@@ -22,9 +22,11 @@ inline write_reply fails(int error) { return {-1, error}; }
 
 // Stands in for the kernel behind write() and poll(). Each write() follows the next
 // scripted reply; once the script is used up, every write() takes all it is given.
+// Each poll() fails with the next error of `poll_errors`, and once those are used up
+// reports the descriptor writable.
 class fake_descriptor {
 public:
-    explicit fake_descriptor(std::vector<write_reply> replies = {});
+    explicit fake_descriptor(std::vector<write_reply> replies = {}, std::vector<int> poll_errors = {});
     ~fake_descriptor();
     fake_descriptor(const fake_descriptor&) = delete;
     fake_descriptor& operator=(const fake_descriptor&) = delete;
@@ -40,6 +42,7 @@ private:
     static int poll(pollfd* fds, nfds_t count, int timeout);
 
     std::deque<write_reply> replies_;
+    std::deque<int> poll_errors_;
     static fake_descriptor* current_;
 };
 

@@ -1,5 +1,7 @@
 // The built program, run as a process: what reaches its standard output through a
-// pipe or a file, what a signal leaves behind, and what happens when output fails.
+// pipe, a socket or a file, what a signal leaves behind, and what happens when output
+// fails. Every wait is bounded by child_process::patience, so a fault fails a test
+// instead of hanging it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,17 +11,20 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/child_process.h"
 #include "tests/expected_stream.h"
+#include "tests/pipe_ends.h"
+#include "tests/read_with_deadline.h"
 
 namespace martingale {
 namespace {
@@ -28,89 +33,89 @@ using namespace std::chrono_literals;
 
 const std::string program_path = MARTINGALE_PROGRAM;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
+constexpr auto patience = child_process::patience;
 
-struct pipe_ends {
-    int read = -1;
-    int write = -1;
+// Whether `written` is the start of the program's stream; if not, where it parts from it.
+testing::AssertionResult starts_the_stream(const std::string& written) {
+    const std::string expected = expected_stream(written.size());
+    const auto mismatch = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first;
+    if (mismatch == written.end()) {
+        return testing::AssertionSuccess();
+    }
+    const auto at = static_cast<std::size_t>(mismatch - written.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return testing::AssertionFailure() << "byte " << at << " of " << written.size() << " differs: wrote "
+                                       << testing::PrintToString(written.substr(from, 80)) << ", expected "
+                                       << testing::PrintToString(expected.substr(from, 80));
+}
 
-    pipe_ends() {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        read = ends[0];
-        write = ends[1];
+// A file name for this test process, removed at the end of the test.
+struct temporary_file {
+    std::string path;
+
+    explicit temporary_file(const char* name) {
+        const char* directory = std::getenv("TMPDIR");
+        path = std::string(directory != nullptr ? directory : "/tmp") + "/martingale-" + name + "-" +
+               std::to_string(getpid());
     }
-    ~pipe_ends() {
-        close_read();
-        close_write();
-    }
-    void close_read() {
-        if (read >= 0) close(read);
-        read = -1;
-    }
-    void close_write() {
-        if (write >= 0) close(write);
-        write = -1;
-    }
+    ~temporary_file() { std::remove(path.c_str()); }
 };
-
-// Reads until `size` bytes have come, or the writer has gone.
-std::string read_bytes(int fd, std::size_t size) {
-    std::string text;
-    char chunk[4096];
-    while (text.size() < size) {
-        const ssize_t n = read(fd, chunk, std::min(sizeof chunk, size - text.size()));
-        if (n <= 0) {
-            break;
-        }
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
-std::string temporary_path(const char* name) {
-    const char* directory = std::getenv("TMPDIR");
-    return std::string(directory != nullptr ? directory : "/tmp") + "/martingale-" + name + "-" +
-           std::to_string(getpid());
-}
 
 TEST(Program, FirstLinesThroughAPipeThenEndsWhenTheReaderGoes) {
     pipe_ends output;
     child_process program{program_path, {}, plain_environment, output.write, STDERR_FILENO};
     output.close_write();
-    const std::string first = read_bytes(output.read, 190);
-    EXPECT_EQ(first.substr(0, first.rfind('\n') + 1),
+    const std::string first = read_until(output.read, 190, from_now(patience));
+    ASSERT_EQ(first.substr(0, first.rfind('\n') + 1),
               "Serie numero:10000 Vittorie:9989 Sconfitte:12 Capitale=-2287\n"
               "Serie numero:20000 Vittorie:19978 Sconfitte:23 Capitale=-3551\n"
               "Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=-1743\n");
     output.close_read();
-    const int status = program.wait();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    const std::optional<int> status = program.wait_for(patience);
+    ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader went";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGPIPE) << describe_wait_status(*status);
+}
+
+// A socket of records keeps every write() apart, so each record read is one write of
+// the program: a block of 512 bytes, not whatever a library's own buffer holds.
+TEST(Program, EveryWriteIsOneBlockOf512Bytes) {
+    pipe_ends output{pipe_ends::records};
+    child_process program{program_path, {}, plain_environment, output.write, STDERR_FILENO};
+    output.close_write();
+    const deadline until = from_now(patience);
+    std::string written;
+    for (int record = 0; record < 40; ++record) {
+        const std::optional<std::string> block = read_once(output.read, until);
+        ASSERT_TRUE(block) << "record " << record << " did not come within " << patience.count() << " s";
+        ASSERT_EQ(block->size(), 512u) << "record " << record;
+        written += *block;
+    }
+    EXPECT_TRUE(starts_the_stream(written));
 }
 
 class StoppedWhileWritingToAFile : public testing::TestWithParam<int> {};
 
 TEST_P(StoppedWhileWritingToAFile, LeavesWholeBlocksOfTheStream) {
-    const std::string path = temporary_path("stopped");
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(file, 0);
-    child_process program{program_path, {}, plain_environment, file, STDERR_FILENO};
-    close(file);
+    const temporary_file file{"stopped"};
+    const int fd = open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    child_process program{program_path, {}, plain_environment, fd, STDERR_FILENO};
+    close(fd);
+    const deadline until = from_now(patience);
     struct stat info {};
-    while (stat(path.c_str(), &info) == 0 && info.st_size < 4096 && program.running()) {
+    while (stat(file.path.c_str(), &info) == 0 && info.st_size < 4096) {
+        ASSERT_TRUE(program.running()) << "ended after writing " << info.st_size << " bytes";
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << info.st_size << " bytes in " << patience.count() << " s";
         std::this_thread::sleep_for(1ms);
     }
     const int status = program.stop(GetParam());
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam());
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << describe_wait_status(status);
 
-    std::ifstream in{path, std::ios::binary};
+    std::ifstream in{file.path, std::ios::binary};
     const std::string written{std::istreambuf_iterator<char>(in), {}};
-    std::remove(path.c_str());
     ASSERT_GE(written.size(), 4096u);
     EXPECT_EQ(written.size() % 512, 0u);
-    EXPECT_TRUE(written == expected_stream(written.size()).substr(0, written.size()));
+    EXPECT_TRUE(starts_the_stream(written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedWhileWritingToAFile, testing::Values(SIGTERM, SIGKILL),
@@ -126,7 +131,7 @@ TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
         std::this_thread::sleep_for(300ms);
         EXPECT_TRUE(program.running()) << "output on " << (output == full ? "/dev/full" : "a closed descriptor");
         program.stop(SIGKILL);
-        EXPECT_EQ(read_bytes(errors.read, std::numeric_limits<std::size_t>::max()), "");
+        EXPECT_EQ(read_until(errors.read, std::numeric_limits<std::size_t>::max(), from_now(patience)), "");
     }
     close(full);
 }
@@ -137,10 +142,11 @@ TEST(Program, ArgumentsAndEnvironmentChangeNothing) {
         pipe_ends output;
         child_process program{program_path, arguments, environment, output.write, STDERR_FILENO};
         output.close_write();
-        return read_bytes(output.read, 8192);
+        return read_until(output.read, 8192, from_now(patience));
     };
     const std::string plain = first_bytes({}, plain_environment);
-    EXPECT_EQ(plain, expected_stream(8192).substr(0, 8192));
+    ASSERT_EQ(plain.size(), 8192u) << "bytes within " << patience.count() << " s";
+    EXPECT_TRUE(starts_the_stream(plain));
     EXPECT_EQ(first_bytes({"--help", "-n", "5", "x"}, {"LC_ALL=de_DE.UTF-8", "LANG=it_IT.UTF-8", "POSIXLY_CORRECT=1"}),
               plain);
 }
