@@ -39,8 +39,9 @@ std::string first_message(std::FILE* errors) {
 
 gnuplot_process::gnuplot_process(int output_fd) {
     errors_ = std::tmpfile();
+    data_ = std::tmpfile();
     int ends[2];
-    if (errors_ == nullptr || pipe2(ends, O_CLOEXEC) != 0) {
+    if (errors_ == nullptr || data_ == nullptr || pipe2(ends, O_CLOEXEC) != 0) {
         throw chart_error(std::string("cannot start gnuplot: ") + std::strerror(errno));
     }
     input_fd_ = ends[1];
@@ -50,6 +51,7 @@ gnuplot_process::gnuplot_process(int output_fd) {
     posix_spawn_file_actions_adddup2(&files, ends[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&files, output_fd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&files, fileno(errors_), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&files, fileno(data_), gnuplot_data_fd);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -79,26 +81,33 @@ gnuplot_process::~gnuplot_process() {
     if (pid_ > 0) {
         wait();
     }
-    if (errors_ != nullptr) {
-        std::fclose(errors_);
+    for (std::FILE* file : {errors_, data_}) {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
     }
 }
 
-void gnuplot_process::run(std::string_view script) {
-    while (!script.empty()) {
-        const ssize_t n = write(input_fd_, script.data(), script.size());
+void gnuplot_process::run(const gnuplot_script& script) {
+    if (std::fwrite(script.data.data(), 1, script.data.size(), data_) != script.data.size() ||
+        std::fflush(data_) != 0) {
+        throw chart_error(std::string("cannot write gnuplot's data: ") + std::strerror(errno));
+    }
+    std::string_view commands = script.commands;
+    while (!commands.empty()) {
+        const ssize_t n = write(input_fd_, commands.data(), commands.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
             break;  // gnuplot has gone; its status and message tell why
         }
-        script.remove_prefix(static_cast<std::size_t>(n));
+        commands.remove_prefix(static_cast<std::size_t>(n));
     }
     close(input_fd_);
     input_fd_ = -1;
     const int status = wait();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !script.empty()) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !commands.empty()) {
         throw chart_error("gnuplot failed: " + first_message(errors_));
     }
 }

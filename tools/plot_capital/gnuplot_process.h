@@ -3,7 +3,8 @@
 #include <sys/types.h>
 
 #include <cstdio>
-#include <string_view>
+
+#include "tools/plot_capital/gnuplot_script.h"
 
 namespace plot_capital {
 
@@ -18,9 +19,9 @@ public:
     gnuplot_process(const gnuplot_process&) = delete;
     gnuplot_process& operator=(const gnuplot_process&) = delete;
 
-    // Sends the script, ends gnuplot's input and waits for it. Throws chart_error with
+    // Gives gnuplot the script, ends its input and waits for it. Throws chart_error with
     // gnuplot's first message when it fails.
-    void run(std::string_view script);
+    void run(const gnuplot_script& script);
 
 private:
     int wait();
@@ -28,6 +29,7 @@ private:
     pid_t pid_ = -1;
     int input_fd_ = -1;
     std::FILE* errors_ = nullptr;  // gnuplot's standard error, kept for the message
+    std::FILE* data_ = nullptr;    // the data blocks, on gnuplot's descriptor gnuplot_data_fd
 };
 
 }  // namespace plot_capital

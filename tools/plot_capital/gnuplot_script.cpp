@@ -48,15 +48,18 @@ std::string formatted(const char* format, double value) {
 
 }  // namespace
 
-std::string gnuplot_script(const chart& c) {
-    std::string s;
-    append_block(s, "capital", c.capital);
-    append_block(s, "band", c.fair_band);
-    append_block(s, "drift", c.drift);
-    append_histogram(s, c.histogram);
-    append_block(s, "rate", c.loss_rate);
-    append_block(s, "long_run", c.long_run_rate);
+gnuplot_script chart_script(const chart& c) {
+    gnuplot_script script;
+    std::string& d = script.data;
+    append_block(d, "capital", c.capital);
+    append_block(d, "band", c.fair_band);
+    append_block(d, "drift", c.drift);
+    append_histogram(d, c.histogram);
+    append_block(d, "rate", c.loss_rate);
+    append_block(d, "long_run", c.long_run_rate);
 
+    std::string& s = script.commands;
+    s = "load \"/dev/fd/" + std::to_string(gnuplot_data_fd) + "\"\n";
     const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
     s += "set terminal pngcairo size " + std::to_string(chart_width) + "," + std::to_string(chart_height) +
          " font \",10\"\n"
@@ -117,7 +120,7 @@ std::string gnuplot_script(const chart& c) {
     }
     s += "     $rate using 1:2 with lines lc rgb \"#1f5fbf\" title \"running rate\"\n"
          "unset multiplot\n";
-    return s;
+    return script;
 }
 
 }  // namespace plot_capital

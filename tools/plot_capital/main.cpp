@@ -68,7 +68,7 @@ void draw(const options& chosen) {
     if (builder.lines() < 2) {
         throw chart_error("the input holds only one progress line; a chart needs two or more");
     }
-    gnuplot.run(gnuplot_script(builder.finish()));
+    gnuplot.run(chart_script(builder.finish()));
     png.commit();
     const std::string text = summary_text(summarize(builder.lines(), builder.first(), builder.last()));
     std::fputs(text.c_str(), stdout);
