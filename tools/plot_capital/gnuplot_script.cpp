@@ -65,7 +65,8 @@ gnuplot_script chart_script(const chart& c) {
          " font \",10\"\n"
          "set multiplot\n"
          "set grid\n"
-         "set key top left\n";
+         "set key top left\n"
+         "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
 
     // Upper panel: the capital.
     s += "set origin 0,0.45\nset size 1,0.55\n";
@@ -89,7 +90,7 @@ gnuplot_script chart_script(const chart& c) {
 
     // Lower left: lost series between lines against the binomial law.
     s += "set origin 0,0\nset size 0.42,0.45\n"
-         "set autoscale x\n"
+         "set xrange [-0.5:*]\n"
          "set format x \"%g\"\n"
          "set title \"Lost series in each 10,000\"\n"
          "set xlabel \"lost series\"\n"
@@ -99,7 +100,7 @@ gnuplot_script chart_script(const chart& c) {
          "set boxwidth 0.8\n"
          "plot $histogram using 1:2 with boxes lc rgb \"#1f5fbf\" title \"seen\", \\\n"
          "     $histogram using 1:3 with linespoints pt 7 ps 0.5 lc rgb \"#bf3f1f\" "
-         "title \"fair game: Binomial(10000, 1/1024)\"\n";
+         "title \"fair game: Binomial(10000, 2^{−10})\"\n";
 
     // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
     s += "set origin 0.42,0\nset size 0.58,0.45\n"
@@ -113,7 +114,7 @@ gnuplot_script chart_script(const chart& c) {
          "set key top left\n"
          "plot 2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2σ\", \\\n"
          "     -2 with lines lc rgb \"#999999\" dt 2 notitle, \\\n"
-         "     0 with lines lc rgb \"#999999\" notitle, \\\n";
+         "     0 with lines lc rgb \"#999999\" title \"fair rate: 10000/1024 = 9.765625\", \\\n";
     if (!c.long_run_rate.empty()) {
         s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long run: " +
              formatted("%.5f", long_run_losses_per_line) + " per 10000\", \\\n";
