@@ -1,6 +1,7 @@
 #include "tools/plot_capital/gnuplot_script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -107,8 +108,13 @@ gnuplot_script chart_script(const chart& c) {
          "set logscale x\n"
          "set xrange [" +
          formatted("%.17g", c.first_x) + ":" + formatted("%.17g", last_x) + "]\n";
-    s += "set format x \"10^{%T}\"\n"
-         "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
+    if (last_x / c.first_x >= 10) {
+        s += "set format x \"10^{%T}\"\n";
+    } else {  // less than a decade: powers of ten would leave the axis bare
+        s += "set xtics " + formatted("%.17g", c.first_x) + ", " +
+             formatted("%.17g", std::pow(last_x / c.first_x, 0.2)) + "\nset format x \"%.3g\"\n";
+    }
+    s += "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
          "set xlabel \"series played\"\n"
          "set ylabel \"(rate − 9.765625) / σ\"\n"
          "set key top left\n"
