@@ -81,6 +81,7 @@ TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
         {"capital", {line1, bad_capital}, 1, "line 2: capital is not wins - 1023 x losses"},
         {"losses fall", {line1, fewer_losses}, 1, "line 2: lost series went from 12 to 11"},
         {"too many losses", {line1, too_many_losses}, 1, "line 2: lost series went from 12 to 10013"},
+        {"more losses than series", {printed_at(1, 10002)}, 1, "line 1: more lost series than series played"},
     };
     for (const case_& c : cases) {
         try {

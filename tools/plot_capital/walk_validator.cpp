@@ -59,6 +59,9 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
         losses = previous_->losses + step;
     }
     const std::int64_t series_played = series_number + 1;
+    if (losses > series_played) {
+        reject(input_line, "more lost series than series played, so it is not a line of the program", text);
+    }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
     previous_ = point;
     previous_losses_ = bits(line.losses);
