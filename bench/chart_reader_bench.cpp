@@ -1,0 +1,82 @@
+// Lines per second that plot-capital reads from a file: the line reader, parser and checks
+// alone, and with every line added to the chart (the tool's whole reading path).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tests/chart/walk_lines.h"
+#include "tools/plot_capital/chart_model.h"
+#include "tools/plot_capital/line_reader.h"
+#include "tools/plot_capital/progress_line_parser.h"
+#include "tools/plot_capital/walk_reader.h"
+#include "tools/plot_capital/walk_validator.h"
+
+namespace plot_capital {
+namespace {
+
+// A file of `lines` progress lines of the shape the program prints, about 9.8 lost series
+// in each 10,000, read once so that it is in the page cache.
+class line_file {
+public:
+    explicit line_file(std::int64_t lines) : file_(std::tmpfile()) {
+        std::string block;
+        std::int64_t losses = 0;
+        for (std::int64_t k = 1; k <= lines; ++k) {
+            losses += 5 + (k * 7919) % 10;
+            block += line_text(printed_at(k, losses));
+            block += '\n';
+            if (block.size() > (1 << 20) || k == lines) {
+                std::fwrite(block.data(), 1, block.size(), file_);
+                block.clear();
+            }
+        }
+        std::fflush(file_);
+    }
+    ~line_file() { std::fclose(file_); }
+    line_file(const line_file&) = delete;
+    line_file& operator=(const line_file&) = delete;
+
+    int rewound_fd() const {
+        lseek(fileno(file_), 0, SEEK_SET);
+        return fileno(file_);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+void read_and_check(benchmark::State& state) {
+    const line_file file{state.range(0)};
+    for (auto _ : state) {
+        line_reader lines{file.rewound_fd()};
+        walk_validator validator;
+        walk_point last{};
+        while (const auto text = lines.next()) {
+            last = validator.accept(*parse_progress_line(*text), *text, lines.line_number());
+        }
+        benchmark::DoNotOptimize(last);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void read_into_chart(benchmark::State& state) {
+    const line_file file{state.range(0)};
+    for (auto _ : state) {
+        chart_builder chart;
+        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), 1, chart));
+        benchmark::DoNotOptimize(chart.last());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(read_and_check)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_into_chart)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plot_capital
+
+BENCHMARK_MAIN();

@@ -1,0 +1,223 @@
+// The built tool, run as a command: the chart file it writes or, on failure, leaves out, its
+// messages and its exit codes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/chart/tool_run.h"
+#include "tests/chart/walk_lines.h"
+
+namespace plot_capital {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string tool = PLOT_CAPITAL_PROGRAM;
+const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
+
+std::string fixture() {
+    std::ifstream file{std::string(PLOT_CAPITAL_FIXTURES) + "/progress_lines.txt", std::ios::binary};
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Width and height from a PNG's header; zeros when the file is not a PNG.
+std::pair<unsigned, unsigned> png_size(const fs::path& path) {
+    std::ifstream file{path, std::ios::binary};
+    unsigned char header[24] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    if (std::string(reinterpret_cast<char*>(header), 8) != "\x89PNG\r\n\x1a\n") {
+        return {0, 0};
+    }
+    const auto big_endian = [&](int at) {
+        return unsigned{header[at]} << 24 | unsigned{header[at + 1]} << 16 | unsigned{header[at + 2]} << 8 |
+               unsigned{header[at + 3]};
+    };
+    return {big_endian(16), big_endian(20)};
+}
+
+std::vector<std::string> files_in(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename());
+    }
+    return names;
+}
+
+class PlotCapital : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        char name[] = "plot-capital-test-XXXXXX";
+        directory = fs::path(tmp != nullptr ? tmp : "/tmp") / name;
+        std::string pattern = directory.string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        chart = directory / "chart.png";
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    tool_result run(const std::string& input, std::vector<std::string> arguments = {},
+                    const std::vector<std::string>& environment = plain_environment) {
+        arguments.insert(arguments.begin(), {"-o", chart.string()});
+        return run_tool(tool, arguments, environment, input);
+    }
+
+    fs::path directory;
+    fs::path chart;
+};
+
+TEST_F(PlotCapital, DrawsAPngAndPrintsTheSummary) {
+    const mode_t old_mask = umask(027);
+    const tool_result result = run(fixture());
+    umask(old_mask);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "lines read       40 (lines 1 to 40 of the program's output)");
+    EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
+    EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
+    EXPECT_EQ(fs::status(chart).permissions(), fs::perms{0640});
+}
+
+TEST_F(PlotCapital, ReadsAFileCrLfLinesAndDropsAnUnfinishedLastLine) {
+    std::string crlf;
+    for (const char c : fixture()) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const fs::path input = directory / "lines.txt";
+    std::ofstream{input} << fixture() << "Serie numero:410000 Vittorie:4";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string warning;
+    } cases[] = {
+        {"CR LF", {}, crlf, ""},
+        {"file",
+         {input.string()},
+         "",
+         "plot-capital: ignoring the unfinished last line: \"Serie numero:410000 Vittorie:4\"\n"},
+        {"tail",
+         {"--first-line", "38"},
+         "Serie numero:380000 Vittorie:379613 Sconfitte:388 Capitale=-17311\n"
+         "Serie numero:390000 Vittorie:389598 Sconfitte:403 Capitale=-22671\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const tool_result result = run(c.input, c.arguments);
+        EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
+        EXPECT_EQ(result.err, c.warning) << c.name;
+        EXPECT_EQ(png_size(chart).first, 1200u) << c.name;
+        fs::remove(chart);
+    }
+}
+
+TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
+    std::string lines = fixture();
+    const std::string third = "Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=-1743\n";
+    std::string malformed = lines;
+    malformed.replace(malformed.find(third), third.size(),
+                      "Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=\n");
+    std::string missing_line = lines;
+    missing_line.erase(missing_line.find(third), third.size());
+    // A bad line deep in a long input is named the same way.
+    std::string long_input;
+    for (std::int64_t k = 1; k <= 150000; ++k) {
+        printed_line line = printed_at(k, k * 10 - k % 3);
+        line.capital += k == 123457 ? 1 : 0;
+        long_input += line_text(line) + "\n";
+    }
+    const fs::path empty_path = directory / "no-gnuplot";
+    fs::create_directory(empty_path);
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;
+    } cases[] = {
+        {"malformed line",
+         malformed,
+         {},
+         plain_environment,
+         "line 3 is not a progress line: \"Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=\""},
+        {"missing line", missing_line, {}, plain_environment, "line 3: series number 40000 does not follow 20000"},
+        {"deep in the input", long_input, {}, plain_environment, "line 123457: capital is not wins - 1023 x losses"},
+        {"empty input", "", {}, plain_environment, "the input holds no progress lines"},
+        {"only an unfinished line", "Serie numero:100", {}, plain_environment, "the input holds no progress lines"},
+        {"one line", lines.substr(0, lines.find('\n') + 1), {}, plain_environment, "only one progress line"},
+        {"gnuplot missing", lines, {}, {"PATH=" + empty_path.string()}, "apt-get install gnuplot-nox"},
+        {"output is a directory", lines, {"-o", empty_path.string()}, plain_environment, "it is a directory"},
+        {"no such input", "", {(directory / "absent.txt").string()}, plain_environment, "absent.txt: No such file"},
+    };
+    std::ofstream{chart} << "an older chart";
+    for (const auto& c : cases) {
+        const tool_result result = run(c.input, c.arguments, c.environment);
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        const std::string expected_start = "plot-capital: ";
+        EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        // One line of message, after the warning about an unfinished line if there was one.
+        std::string message = result.err;
+        if (message.starts_with("plot-capital: ignoring the unfinished last line")) {
+            message.erase(0, message.find('\n') + 1);
+        }
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << c.name << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.name;
+        auto names = files_in(directory);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"chart.png", "no-gnuplot"})) << c.name;
+        EXPECT_TRUE(fs::is_empty(empty_path)) << c.name;
+        std::ifstream old{chart};
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older chart") << c.name;
+    }
+}
+
+TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--colour"}, "plot-capital: unknown option --colour\n"},
+        {{"--first-line", "0"}, "plot-capital: --first-line takes a line number"},
+        {{"--first-line", "12x"}, "plot-capital: --first-line takes a line number"},
+        {{"-o"}, "plot-capital: -o needs a value\n"},
+        {{"a.txt", "b.txt"}, "plot-capital: more than one input file\n"},
+    };
+    for (const auto& c : cases) {
+        const tool_result result = run_tool(tool, c.arguments, plain_environment, fixture());
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err.substr(0, c.message.size()), c.message);
+        EXPECT_NE(result.err.find("usage: plot-capital"), std::string::npos);
+    }
+    const tool_result help = run_tool(tool, {"--help"}, plain_environment, "");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.substr(0, 20), "usage: plot-capital ");
+}
+
+TEST_F(PlotCapital, ATerminalOnStandardInputGetsTheUsage) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int reader = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(reader, 0);
+    const tool_result result = run_tool(tool, {"-o", chart.string()}, plain_environment, reader);
+    close(reader);
+    close(terminal);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err.substr(0, 20), "usage: plot-capital ");
+    EXPECT_TRUE(fs::is_empty(directory));
+}
+
+}  // namespace
+}  // namespace plot_capital

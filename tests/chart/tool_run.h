@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plot_capital {
+
+struct tool_result {
+    int exit_code = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `arguments` and exactly `environment`, its standard input read from
+// `input_fd`, and returns its exit code and what it wrote.
+tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, int input_fd);
+
+// The same with `input` as its standard input, from a file.
+tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::string& input);
+
+}  // namespace plot_capital

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/plot_capital/progress_line_parser.h"
+
+namespace plot_capital {
+
+// What the program prints at line k of its output after `losses` lost series in all:
+// every counter wrapped to 32 bits, as the program's are.
+inline printed_line printed_at(std::int64_t k, std::int64_t losses) {
+    const auto low_bits = [](std::int64_t count) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(count)));
+    };
+    const std::int64_t series_number = 10000 * k;
+    const std::int64_t wins = series_number + 1 - losses;
+    return {low_bits(series_number), low_bits(wins), low_bits(losses), low_bits(wins - 1023 * losses)};
+}
+
+inline std::string line_text(const printed_line& line) {
+    return "Serie numero:" + std::to_string(line.series_number) + " Vittorie:" + std::to_string(line.wins) +
+           " Sconfitte:" + std::to_string(line.losses) + " Capitale=" + std::to_string(line.capital);
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,99 @@
+#include "tools/plot_capital/walk_validator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/chart/walk_lines.h"
+#include "tools/plot_capital/chart_error.h"
+
+namespace plot_capital {
+namespace {
+
+// Feeds `lines` to a validator starting at `first_line`; returns the points it gives.
+std::vector<walk_point> accept_all(const std::vector<printed_line>& lines, std::int64_t first_line = 1) {
+    walk_validator validator{first_line};
+    std::vector<walk_point> points;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        points.push_back(validator.accept(lines[i], line_text(lines[i]), i + 1));
+    }
+    return points;
+}
+
+TEST(WalkValidator, GivesSeriesPlayedLossesAndTheUnwrappedCapital) {
+    // The program's first lines.
+    const std::vector<printed_line> lines{{10000, 9989, 12, -2287}, {20000, 19978, 23, -3551}};
+    EXPECT_EQ(accept_all(lines),
+              (std::vector<walk_point>{{1, 10001, 12, 10001 - 1024 * 12}, {2, 20001, 23, 20001 - 1024 * 23}}));
+}
+
+TEST(WalkValidator, UnwrapsTheSeriesNumberAcrossItsWrapAt2To31) {
+    // Lines 214748 and 214749: series number 2147480000, then -2147477296.
+    const std::vector<printed_line> lines{printed_at(214748, 209715), printed_at(214749, 209725)};
+    ASSERT_EQ(lines[1].series_number, -2147477296);
+    const auto points = accept_all(lines, 214748);
+    EXPECT_EQ(points[1].series_played, 2147490001);
+    EXPECT_EQ(points[1].capital, 2147490001 - 1024 * 209725);
+}
+
+TEST(WalkValidator, UnwrapsLossesAcrossTheirWrapAt2To32) {
+    // Past 2^32 lost series the printed losses start again from 0.
+    const std::int64_t k = 440'000'000;
+    const std::int64_t losses = (std::int64_t{1} << 32) - 5;
+    const auto points = accept_all({printed_at(k, losses), printed_at(k + 1, losses + 11)}, k);
+    EXPECT_EQ(points[1].losses, losses + 11);
+    EXPECT_EQ(points[1].series_played, 10000 * (k + 1) + 1);
+    EXPECT_EQ(points[1].capital, 10000 * (k + 1) + 1 - 1024 * (losses + 11));
+}
+
+TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
+    EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
+}
+
+TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
+    const printed_line line1 = printed_at(1, 12);
+    const printed_line line2 = printed_at(2, 23);
+    const printed_line line3 = printed_at(3, 31);
+    printed_line bad_wins = line2;
+    ++bad_wins.wins;
+    printed_line bad_capital = line2;
+    bad_capital.capital += 1023;
+    const printed_line fewer_losses = printed_at(2, 11);
+    const printed_line too_many_losses = printed_at(2, 12 + 10001);
+    struct case_ {
+        const char* name;
+        std::vector<printed_line> lines;
+        std::int64_t first_line;
+        std::string message;
+    };
+    const case_ cases[] = {
+        {"gap", {line1, line3}, 1, "line 2: series number 30000 does not follow 10000 (expected 20000)"},
+        {"repeat", {line1, line2, line2}, 1, "line 3: series number 20000 does not follow 20000 (expected 30000)"},
+        {"out of order", {line1, line3, line2}, 1, "line 2: series number 30000 does not follow 10000"},
+        {"not the first line",
+         {line2, line3},
+         1,
+         "line 1: series number 20000 where line 1 of the program's output "
+         "has 10000"},
+        {"first line elsewhere", {line1, line2}, 2, "line 1: series number 10000 where line 2 of the program's output"},
+        {"wins", {line1, bad_wins}, 1, "line 2: wins + losses is not series number + 1"},
+        {"capital", {line1, bad_capital}, 1, "line 2: capital is not wins - 1023 x losses"},
+        {"losses fall", {line1, fewer_losses}, 1, "line 2: lost series went from 12 to 11"},
+        {"too many losses", {line1, too_many_losses}, 1, "line 2: lost series went from 12 to 10013"},
+        {"more losses than series", {printed_at(1, 10002)}, 1, "line 1: more lost series than series played"},
+    };
+    for (const case_& c : cases) {
+        try {
+            accept_all(c.lines, c.first_line);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const chart_error& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.name;
+            EXPECT_NE(message.find("\"Serie numero:"), std::string::npos) << c.name << ": the line is not shown";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plot_capital

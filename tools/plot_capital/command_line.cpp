@@ -1,0 +1,79 @@
+#include "tools/plot_capital/command_line.h"
+
+#include <charconv>
+
+#include "tools/plot_capital/walk_validator.h"
+
+namespace plot_capital {
+
+namespace {
+
+bool read_line_number(const std::string& text, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && value >= 1 &&
+           value <= walk_validator::max_first_line;
+}
+
+}  // namespace
+
+parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
+    parsed_command_line parsed;
+    options& o = parsed.chosen;
+    bool only_files = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string value;
+        // An option's value: "-o FILE", "-oFILE", "--output FILE" or "--output=FILE".
+        const auto take_value = [&](const std::string& short_name, const std::string& long_name) {
+            if (!short_name.empty() && argument.starts_with(short_name) && argument.size() > short_name.size()) {
+                value = argument.substr(short_name.size());
+                return true;
+            }
+            if (argument.starts_with(long_name + "=")) {
+                value = argument.substr(long_name.size() + 1);
+                return true;
+            }
+            if (argument != short_name && argument != long_name) {
+                return false;
+            }
+            if (i + 1 == arguments.size()) {
+                parsed.error = argument + " needs a value";
+                return true;
+            }
+            value = arguments[++i];
+            return true;
+        };
+        if (only_files || argument == "-" || !argument.starts_with("-")) {
+            if (o.input) {
+                parsed.error = "more than one input file";
+                return parsed;
+            }
+            o.input = argument;
+        } else if (argument == "--") {
+            only_files = true;
+        } else if (argument == "-h" || argument == "--help") {
+            o.help = true;
+        } else if (take_value("-o", "--output")) {
+            o.output = value;
+            if (parsed.error.empty() && value.empty()) {
+                parsed.error = argument + " needs a file name";
+            }
+        } else if (take_value("", "--first-line")) {
+            if (parsed.error.empty() && !read_line_number(value, o.first_line)) {
+                parsed.error = "--first-line takes a line number from 1 to " +
+                               std::to_string(walk_validator::max_first_line) + ", not '" + value + "'";
+            }
+        } else {
+            parsed.error = "unknown option " + argument;
+        }
+        if (!parsed.error.empty()) {
+            return parsed;
+        }
+    }
+    if (o.input == "-") {
+        o.input.reset();
+    }
+    return parsed;
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,104 @@
+// plot-capital: draws the capital walk from martingale's progress lines as a PNG chart, with
+// the statistics that tell whether the game is fair, and prints a short summary.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/plot_capital/chart_error.h"
+#include "tools/plot_capital/chart_file.h"
+#include "tools/plot_capital/chart_model.h"
+#include "tools/plot_capital/command_line.h"
+#include "tools/plot_capital/gnuplot_process.h"
+#include "tools/plot_capital/gnuplot_script.h"
+#include "tools/plot_capital/summary.h"
+#include "tools/plot_capital/walk_reader.h"
+
+namespace plot_capital {
+namespace {
+
+constexpr const char* description =
+    "Draws a PNG chart of the capital from martingale's progress lines, read from FILE or\n"
+    "standard input, and prints a summary.\n"
+    "  -o, --output FILE   the PNG to write (default: capital.png)\n"
+    "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
+    "  -h, --help          show this help\n";
+
+class input_file {
+public:
+    explicit input_file(const std::optional<std::string>& path) {
+        if (!path) {
+            return;
+        }
+        fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            throw chart_error("cannot read " + *path + ": " + std::strerror(errno));
+        }
+    }
+    ~input_file() {
+        if (fd_ != STDIN_FILENO) {
+            close(fd_);
+        }
+    }
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = STDIN_FILENO;
+};
+
+void draw(const options& chosen) {
+    input_file input{chosen.input};
+    chart_file png{chosen.output};
+    gnuplot_process gnuplot{png.fd()};
+    chart_builder builder;
+    const std::string unfinished = read_walk(input.fd(), chosen.first_line, builder);
+    if (!unfinished.empty()) {
+        std::fprintf(stderr, "plot-capital: ignoring the unfinished last line: %s\n", quoted_line(unfinished).c_str());
+    }
+    if (builder.lines() == 0) {
+        throw chart_error("the input holds no progress lines");
+    }
+    if (builder.lines() < 2) {
+        throw chart_error("the input holds only one progress line; a chart needs two or more");
+    }
+    gnuplot.run(chart_script(builder.finish()));
+    png.commit();
+    const std::string text = summary_text(summarize(builder.lines(), builder.first(), builder.last()));
+    std::fputs(text.c_str(), stdout);
+}
+
+int run(const std::vector<std::string>& arguments) {
+    const parsed_command_line parsed = parse_command_line(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "plot-capital: %s\n%s\n", parsed.error.c_str(), usage_line);
+        return 2;
+    }
+    if (parsed.chosen.help) {
+        std::printf("%s\n%s", usage_line, description);
+        return 0;
+    }
+    if (!parsed.chosen.input && isatty(STDIN_FILENO)) {
+        std::fprintf(stderr, "%s\n%s", usage_line, description);
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);  // a gnuplot that ends early is reported, not fatal
+    try {
+        draw(parsed.chosen);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "plot-capital: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace plot_capital
+
+int main(int argc, char** argv) { return plot_capital::run({argv + 1, argv + argc}); }

@@ -1,0 +1,47 @@
+#include "tools/plot_capital/summary.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "tools/plot_capital/chart_model.h"
+#include "tools/plot_capital/loss_statistics.h"
+#include "tools/plot_capital/walk_constants.h"
+
+namespace plot_capital {
+
+summary summarize(std::uint64_t lines, const walk_point& first, const walk_point& last) {
+    summary s;
+    s.lines = lines;
+    s.first_stream_line = first.stream_line;
+    s.last_stream_line = last.stream_line;
+    s.series_played = last.series_played;
+    const auto n = static_cast<double>(last.series_played);
+    s.periods = n / static_cast<double>(period_series);
+    s.losses = last.losses;
+    s.losses_per_line = static_cast<double>(last.losses) * static_cast<double>(report_interval) / n;
+    s.losses_z = losses_z_score(static_cast<double>(last.losses), n);
+    s.capital = last.capital;
+    s.sigma = std::sqrt(series_variance * n);
+    s.capital_in_sigmas = static_cast<double>(last.capital) / s.sigma;
+    s.drift = drift_line(n);
+    return s;
+}
+
+std::string summary_text(const summary& s) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "lines read       %llu (lines %lld to %lld of the program's output)\n"
+                  "series covered   %lld\n"
+                  "periods covered  %.6g (of %lld series each)\n"
+                  "lost series      %lld: %.5f per 10000 against 10000/1024 = %.5f, z = %+.2f\n"
+                  "last capital     %lld: %+.2f sigma of a fair game (sigma = sqrt(1023 n) = %.0f)\n"
+                  "drift line       %.0f there: capital - drift line = %.0f\n",
+                  static_cast<unsigned long long>(s.lines), static_cast<long long>(s.first_stream_line),
+                  static_cast<long long>(s.last_stream_line), static_cast<long long>(s.series_played), s.periods,
+                  static_cast<long long>(period_series), static_cast<long long>(s.losses), s.losses_per_line,
+                  expected_losses_per_line, s.losses_z, static_cast<long long>(s.capital), s.capital_in_sigmas, s.sigma,
+                  s.drift, static_cast<double>(s.capital) - s.drift);
+    return text;
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,72 @@
+#include "tools/plot_capital/walk_validator.h"
+
+#include <string>
+
+#include "tools/plot_capital/chart_error.h"
+#include "tools/plot_capital/walk_constants.h"
+
+namespace plot_capital {
+
+namespace {
+
+// A counter's 32-bit pattern, on which the program's additions wrap.
+constexpr std::uint32_t bits(std::int32_t counter) { return static_cast<std::uint32_t>(counter); }
+
+// What the program prints for a count that has grown to `count`: its low 32 bits, signed.
+constexpr std::int32_t printed(std::int64_t count) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(count)));
+}
+
+[[noreturn]] void reject(std::uint64_t input_line, const std::string& reason, std::string_view text) {
+    throw chart_error("line " + std::to_string(input_line) + ": " + reason + ": " + quoted_line(text));
+}
+
+}  // namespace
+
+walk_validator::walk_validator(std::int64_t first_stream_line) : next_stream_line_(first_stream_line) {}
+
+walk_point walk_validator::accept(const printed_line& line, std::string_view text, std::uint64_t input_line) {
+    const std::int64_t series_number = report_interval * next_stream_line_;
+    if (line.series_number != printed(series_number)) {
+        if (!previous_) {
+            reject(input_line,
+                   "series number " + std::to_string(line.series_number) + " where line " +
+                       std::to_string(next_stream_line_) + " of the program's output has " +
+                       std::to_string(printed(series_number)) + " (--first-line says which line the input begins with)",
+                   text);
+        }
+        reject(input_line,
+               "series number " + std::to_string(line.series_number) + " does not follow " +
+                   std::to_string(printed(series_number - report_interval)) + " (expected " +
+                   std::to_string(printed(series_number)) + ")",
+               text);
+    }
+    if (bits(line.wins) + bits(line.losses) != bits(line.series_number) + 1) {
+        reject(input_line, "wins + losses is not series number + 1, so it is not a line of the program", text);
+    }
+    if (bits(line.capital) != bits(line.wins) - static_cast<std::uint32_t>(lost_series_units) * bits(line.losses)) {
+        reject(input_line, "capital is not wins - 1023 x losses, so it is not a line of the program", text);
+    }
+    std::int64_t losses = bits(line.losses);  // the first value counts from 0
+    if (previous_) {
+        const std::uint32_t step = bits(line.losses) - previous_losses_;
+        if (step > report_interval) {
+            reject(input_line,
+                   "lost series went from " + std::to_string(static_cast<std::int32_t>(previous_losses_)) + " to " +
+                       std::to_string(line.losses) + " in 10000 series, so it is not a line of the program",
+                   text);
+        }
+        losses = previous_->losses + step;
+    }
+    const std::int64_t series_played = series_number + 1;
+    if (losses > series_played) {
+        reject(input_line, "more lost series than series played, so it is not a line of the program", text);
+    }
+    const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
+    previous_ = point;
+    previous_losses_ = bits(line.losses);
+    ++next_stream_line_;
+    return point;
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "tools/plot_capital/progress_line_parser.h"
+
+namespace plot_capital {
+
+// One line of the walk with its counters unwrapped to 64 bits, exact at any length.
+struct walk_point {
+    std::int64_t stream_line;    // k: the line's place in the program's output, from 1
+    std::int64_t series_played;  // report_interval * k + 1
+    std::int64_t losses;         // lost series since series 0
+    std::int64_t capital;        // series_played - 1024 * losses: the capital, never wrapped
+
+    friend bool operator==(const walk_point&, const walk_point&) = default;
+};
+
+// Checks that each line is the program's next line and unwraps its counters. The program's
+// counters wrap modulo 2^32, so the series number is checked against its place in the stream
+// and the lost series are unwrapped by their steps taken modulo 2^32. A line whose counters
+// do not agree (wins + losses = series number + 1, capital = wins - 1023 * losses, both
+// modulo 2^32, at most report_interval lost series since the line before) is not a line of
+// the program.
+class walk_validator {
+public:
+    static constexpr std::int64_t max_first_line = 100'000'000'000'000;  // 10^18 series
+
+    // `first_stream_line` is the line of the program's output that the input begins with.
+    explicit walk_validator(std::int64_t first_stream_line = 1);
+
+    // Checks `line`, parsed from `text`, the input's line `input_line`. Throws chart_error
+    // naming the line and showing its text when it is not the next line of the walk.
+    walk_point accept(const printed_line& line, std::string_view text, std::uint64_t input_line);
+
+private:
+    std::int64_t next_stream_line_;
+    std::optional<walk_point> previous_;
+    std::uint32_t previous_losses_ = 0;  // as printed
+};
+
+}  // namespace plot_capital
