@@ -47,6 +47,16 @@ TEST(WalkValidator, UnwrapsLossesAcrossTheirWrapAt2To32) {
     EXPECT_EQ(points[1].capital, 10000 * (k + 1) + 1 - 1024 * (losses + 11));
 }
 
+TEST(WalkValidator, CountsLossesPastTheirWrapWhenTheInputBeginsThere) {
+    // At line 5*10^8 (5*10^12 series) about 4.9*10^9 series are lost: more than 2^32.
+    const std::int64_t k = 500'000'000;
+    const std::int64_t losses = (10000 * k + 1) * 1'049'663 / 1'074'791'487 + 1'234;
+    ASSERT_GT(losses, std::int64_t{1} << 32);
+    const auto points = accept_all({printed_at(k, losses), printed_at(k + 1, losses + 9)}, k);
+    EXPECT_EQ(points[0].losses, losses);
+    EXPECT_EQ(points[1].capital, 10000 * (k + 1) + 1 - 1024 * (losses + 9));
+}
+
 TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
     EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
 }

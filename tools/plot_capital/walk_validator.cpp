@@ -1,5 +1,6 @@
 #include "tools/plot_capital/walk_validator.h"
 
+#include <cmath>
 #include <string>
 
 #include "tools/plot_capital/chart_error.h"
@@ -19,6 +20,16 @@ constexpr std::int32_t printed(std::int64_t count) {
 
 [[noreturn]] void reject(std::uint64_t input_line, const std::string& reason, std::string_view text) {
     throw chart_error("line " + std::to_string(input_line) + ": " + reason + ": " + quoted_line(text));
+}
+
+// The lost series since series 0 at the input's first line, from their low 32 bits. Every
+// period of the generator loses the same number of series, so the true count stays within
+// a few thousand of the period's rate times the series played, far closer than 2^31: it is
+// the count with these low bits nearest to that line.
+std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
+    const double period_rate = static_cast<double>(period_losses) / static_cast<double>(period_series);
+    const auto expected = static_cast<std::int64_t>(std::llround(static_cast<double>(series_played) * period_rate));
+    return expected + static_cast<std::int32_t>(printed_losses - static_cast<std::uint32_t>(expected));
 }
 
 }  // namespace
@@ -47,7 +58,8 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
     if (bits(line.capital) != bits(line.wins) - static_cast<std::uint32_t>(lost_series_units) * bits(line.losses)) {
         reject(input_line, "capital is not wins - 1023 x losses, so it is not a line of the program", text);
     }
-    std::int64_t losses = bits(line.losses);  // the first value counts from 0
+    const std::int64_t series_played = series_number + 1;
+    std::int64_t losses = first_losses(bits(line.losses), series_played);
     if (previous_) {
         const std::uint32_t step = bits(line.losses) - previous_losses_;
         if (step > report_interval) {
@@ -58,8 +70,7 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
         }
         losses = previous_->losses + step;
     }
-    const std::int64_t series_played = series_number + 1;
-    if (losses > series_played) {
+    if (losses < 0 || losses > series_played) {
         reject(input_line, "more lost series than series played, so it is not a line of the program", text);
     }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};

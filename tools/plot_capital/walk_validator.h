@@ -19,11 +19,11 @@ struct walk_point {
 };
 
 // Checks that each line is the program's next line and unwraps its counters. The program's
-// counters wrap modulo 2^32, so the series number is checked against its place in the stream
-// and the lost series are unwrapped by their steps taken modulo 2^32. A line whose counters
-// do not agree (wins + losses = series number + 1, capital = wins - 1023 * losses, both
-// modulo 2^32, at most report_interval lost series since the line before) is not a line of
-// the program.
+// counters wrap modulo 2^32, so the series number is checked against its place in the
+// stream, and the lost series are unwrapped by their steps taken modulo 2^32, the first
+// from the generator's known rate of losses. A line whose counters do not agree (wins +
+// losses = series number + 1, capital = wins - 1023 * losses, both modulo 2^32, at most
+// report_interval lost series since the line before) is not a line of the program.
 class walk_validator {
 public:
     static constexpr std::int64_t max_first_line = 100'000'000'000'000;  // 10^18 series
