@@ -82,12 +82,13 @@ gnuplot_script chart_script(const chart& c) {
     }
     s += "plot $band using 1:2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2·√(1023·n)\", \\\n"
          "     $band using 1:(-$2) with lines lc rgb \"#999999\" dt 2 notitle, \\\n";
+    // The drift line goes on top: over many periods the capital runs along it.
+    s += "     $capital using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital\"";
     if (!c.drift.empty()) {
-        s += "     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 "
-             "title \"drift of the generator's period: −63,425 per 1,074,791,487 series\", \\\n";
+        s += ", \\\n     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 1.5 "
+             "title \"drift of the generator's period: −63,425 per 1,074,791,487 series\"";
     }
-    s += "     $capital using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital\"\n"
-         "unset arrow\n";
+    s += "\nunset arrow\n";
 
     // Lower left: lost series between lines against the binomial law.
     s += "set origin 0,0\nset size 0.42,0.45\n"
