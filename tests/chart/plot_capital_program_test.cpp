@@ -192,6 +192,10 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
     } cases[] = {
         {"exits 1", "cat >/dev/null; echo '  fake gnuplot: cannot draw' >&2; exit 1",
          "gnuplot failed: fake gnuplot: cannot draw\n"},
+        {"echoes the failing command",
+         "cat >/dev/null; printf '\\ngnuplot> set terminal pngcairo\\n                      ^\\n"
+         "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
+         "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
         {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
         {"ends on a signal", "cat >/dev/null; kill -9 $$", "gnuplot failed: no message\n"},
     };
