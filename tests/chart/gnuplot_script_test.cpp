@@ -87,5 +87,21 @@ TEST(GnuplotScript, DrawsDriftAndPeriodsOnlyWhenTheChartHasThem) {
     EXPECT_EQ(occurrences(long_run, "set arrow from 2149582974, graph 0 to 2149582974, graph 1"), 1u);
 }
 
+// The rate panel's log axis is labelled in powers of ten from a decade on; a shorter span
+// would show none, so it gets five ticks spread evenly on the log scale instead.
+TEST(GnuplotScript, LabelsTheRateAxisEvenWhenItSpansLessThanADecade) {
+    const struct {
+        double last_x;
+        bool powers_of_ten;
+    } cases[] = {{2149590001, true}, {100010, true}, {50001, false}};
+    for (const auto& c : cases) {
+        chart short_or_long = small_chart();
+        short_or_long.last_x = c.last_x;
+        const std::string commands = chart_script(short_or_long).commands;
+        EXPECT_EQ(occurrences(commands, "set format x \"10^{%T}\""), c.powers_of_ten ? 1u : 0u) << c.last_x;
+        EXPECT_EQ(occurrences(commands, "set xtics 10001, "), c.powers_of_ten ? 0u : 1u) << c.last_x;
+    }
+}
+
 }  // namespace
 }  // namespace plot_capital

@@ -106,6 +106,7 @@ TEST_F(PlotCapital, ReadsAFileCrLfLinesAndDropsAnUnfinishedLastLine) {
          {input.string()},
          "",
          "plot-capital: ignoring the unfinished last line: \"Serie numero:410000 Vittorie:4\"\n"},
+        {"standard input named -", {"-"}, fixture(), ""},
         {"tail",
          {"--first-line", "38"},
          "Serie numero:380000 Vittorie:379613 Sconfitte:388 Capitale=-17311\n"
@@ -177,6 +178,40 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"chart.png", "no-gnuplot"})) << c.name;
         EXPECT_TRUE(fs::is_empty(empty_path)) << c.name;
+        std::ifstream old{chart};
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older chart") << c.name;
+    }
+}
+
+// A gnuplot that fails, or ends well having drawn nothing, is a failure of the tool.
+TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
+    const struct {
+        const char* name;
+        const char* script;
+        std::string message;
+    } cases[] = {
+        {"exits 1", "cat >/dev/null; echo '  fake gnuplot: cannot draw' >&2; exit 1",
+         "gnuplot failed: fake gnuplot: cannot draw\n"},
+        {"echoes the failing command",
+         "cat >/dev/null; printf '\\ngnuplot> set terminal pngcairo\\n                      ^\\n"
+         "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
+         "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
+        {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
+        {"ends on a signal", "cat >/dev/null; kill -9 $$", "gnuplot failed: no message\n"},
+    };
+    std::ofstream{chart} << "an older chart";
+    for (const auto& c : cases) {
+        const fs::path bin = directory / "bin";
+        fs::create_directory(bin);
+        const fs::path fake = bin / "gnuplot";
+        std::ofstream{fake} << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(fake, fs::perms::owner_all);
+        const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
+        fs::remove_all(bin);
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_EQ(result.err, "plot-capital: " + c.message) << c.name;
+        EXPECT_EQ(result.out, "") << c.name;
+        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"}) << c.name;
         std::ifstream old{chart};
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older chart") << c.name;
     }

@@ -18,7 +18,9 @@ namespace plot_capital {
 
 namespace {
 
-// gnuplot's first line of complaint, trimmed, for a one-line message.
+// gnuplot's first line of complaint, trimmed, for a one-line message. Before the reason
+// gnuplot echoes the failing command ("gnuplot> ...") and a caret under it: neither says
+// what went wrong, so both are passed over.
 std::string first_message(std::FILE* errors) {
     std::rewind(errors);
     char line[512];
@@ -28,7 +30,8 @@ std::string first_message(std::FILE* errors) {
             text.pop_back();
         }
         const auto start = text.find_first_not_of(' ');
-        if (start != std::string::npos) {
+        const bool echo = text.starts_with("gnuplot> ") || text.find_first_not_of(" ^") == std::string::npos;
+        if (start != std::string::npos && !echo) {
             return text.substr(start);
         }
     }
