@@ -26,9 +26,12 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
 }  // namespace
 
 child_process::child_process(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& environment, int output_fd, int error_fd) {
+                             const std::vector<std::string>& environment, int output_fd, int error_fd, int input_fd) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
+    if (input_fd != inherited) {
+        posix_spawn_file_actions_adddup2(&files, input_fd, STDIN_FILENO);
+    }
     if (output_fd == closed) {
         posix_spawn_file_actions_addclose(&files, STDOUT_FILENO);
     } else {

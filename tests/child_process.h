@@ -15,13 +15,15 @@ namespace martingale {
 class child_process {
 public:
     static constexpr int closed = -1;
+    static constexpr int inherited = -2;
     static constexpr std::chrono::seconds patience{10};
 
     // Starts `program` with `arguments` and exactly `environment`, its standard output
-    // on `output_fd` (or closed) and its standard error on `error_fd`. Signals start
-    // with their default actions and none is blocked, whatever this process has set.
+    // on `output_fd` (or closed), its standard error on `error_fd` and its standard input
+    // on `input_fd` (or this process's own). Signals start with their default actions
+    // and none is blocked, whatever this process has set.
     child_process(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& environment, int output_fd, int error_fd);
+                  const std::vector<std::string>& environment, int output_fd, int error_fd, int input_fd = inherited);
     ~child_process();
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;

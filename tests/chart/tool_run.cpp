@@ -1,15 +1,32 @@
 #include "tests/chart/tool_run.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+
+#include "tests/child_process.h"
 
 namespace plot_capital {
 
 namespace {
+
+// Long enough for the tool under the sanitizers, short enough that a tool that hangs
+// fails its test well before the test's own timeout.
+constexpr std::chrono::seconds tool_patience{60};
+
+using file_handle = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+file_handle temporary_file() {
+    file_handle file{std::tmpfile(), &std::fclose};
+    if (!file) {
+        throw std::runtime_error("cannot make a temporary file");
+    }
+    return file;
+}
 
 std::string contents(std::FILE* file) {
     std::rewind(file);
@@ -21,53 +38,28 @@ std::string contents(std::FILE* file) {
     return text;
 }
 
-std::vector<char*> c_strings(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (auto& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment, int input_fd) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, input_fd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&files, fileno(out), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&files, fileno(err), STDERR_FILENO);
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> envp = environment;
-    pid_t pid = -1;
-    const int error =
-        posix_spawn(&pid, program.c_str(), &files, nullptr, c_strings(argv).data(), c_strings(envp).data());
-    posix_spawn_file_actions_destroy(&files);
-    if (error != 0) {
-        throw std::runtime_error("cannot start " + program);
+    const file_handle out = temporary_file();
+    const file_handle err = temporary_file();
+    martingale::child_process tool{program, arguments, environment, fileno(out.get()), fileno(err.get()), input_fd};
+    const std::optional<int> status = tool.wait_for(tool_patience);
+    if (!status) {
+        throw std::runtime_error(program + " still running after " + std::to_string(tool_patience.count()) + " s");
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    tool_result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
-    std::fclose(out);
-    std::fclose(err);
-    return result;
+    return {WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, contents(out.get()), contents(err.get())};
 }
 
 tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment, const std::string& input) {
-    std::FILE* file = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), file);
-    std::fflush(file);
-    std::rewind(file);
-    tool_result result = run_tool(program, arguments, environment, fileno(file));
-    std::fclose(file);
-    return result;
+    const file_handle file = temporary_file();
+    if (std::fwrite(input.data(), 1, input.size(), file.get()) != input.size() || std::fflush(file.get()) != 0) {
+        throw std::runtime_error("cannot write the tool's input");
+    }
+    std::rewind(file.get());
+    return run_tool(program, arguments, environment, fileno(file.get()));
 }
 
 }  // namespace plot_capital
