@@ -51,8 +51,9 @@ protected:
     }
 
     std::string emulated(const char* program) const {
-        // qemu warns on standard error about features of the model that it cannot emulate.
-        return std::string{"qemu-x86_64 -cpu "} + GetParam().model + " " + program + " 2> /dev/null";
+        // qemu warns on standard error about features of the model that it cannot emulate;
+        // timeout ends a run that hangs, so that the test fails instead.
+        return std::string{"timeout 60 qemu-x86_64 -cpu "} + GetParam().model + " " + program + " 2> /dev/null";
     }
 };
 

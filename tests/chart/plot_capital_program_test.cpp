@@ -3,18 +3,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/chart/tool_run.h"
 #include "tests/chart/walk_lines.h"
+#include "tests/child_process.h"
+#include "tests/pipe_ends.h"
 
 namespace plot_capital {
 namespace {
@@ -237,6 +243,24 @@ TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
     const tool_result help = run_tool(tool, {"--help"}, plain_environment, "");
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_EQ(help.out.substr(0, 20), "usage: plot-capital ");
+}
+
+TEST_F(PlotCapital, ASignalWhileReadingLeavesNoFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        martingale::pipe_ends input;
+        martingale::child_process running_tool{tool,          {"-o", chart.string()}, plain_environment,
+                                               STDOUT_FILENO, STDERR_FILENO,          input.read};
+        input.close_read();
+        // The tool makes its temporary chart file before it reads its input.
+        const auto deadline = std::chrono::steady_clock::now() + martingale::child_process::patience;
+        while (fs::is_empty(directory) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(fs::is_empty(directory)) << "no temporary file after " << signal;
+        const int status = running_tool.stop(signal);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << martingale::describe_wait_status(status);
+        EXPECT_TRUE(fs::is_empty(directory)) << "left behind after signal " << signal << ": " << files_in(directory)[0];
+    }
 }
 
 TEST_F(PlotCapital, ATerminalOnStandardInputGetsTheUsage) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "tools/plot_capital/chart_error.h"
@@ -21,6 +23,45 @@ std::string directory_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A signal that ends the tool, Ctrl-C for one, would leave the temporary file behind: until
+// the chart is committed these signals remove it first and then end the tool as they would
+// have. A signal ignored by whoever started the tool stays ignored.
+constexpr std::array ending_signals{SIGHUP, SIGINT, SIGTERM};
+std::array<char, 4096> pending_path{};  // the temporary file, for the signal handler
+
+extern "C" void remove_pending_and_end(int signal) {
+    unlink(pending_path.data());
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void remove_on_ending_signals(const std::string& path) {
+    if (path.size() >= pending_path.size()) {
+        return;
+    }
+    std::memcpy(pending_path.data(), path.c_str(), path.size() + 1);
+    for (const int signal : ending_signals) {
+        struct sigaction previous {};
+        sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) {
+            struct sigaction removal {};
+            removal.sa_handler = remove_pending_and_end;
+            sigemptyset(&removal.sa_mask);
+            sigaction(signal, &removal, nullptr);
+        }
+    }
+}
+
+void keep_on_ending_signals() {
+    for (const int signal : ending_signals) {
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler == remove_pending_and_end) {
+            std::signal(signal, SIG_DFL);
+        }
+    }
+}
+
 }  // namespace
 
 chart_file::chart_file(std::string output) : output_(std::move(output)) {
@@ -33,6 +74,7 @@ chart_file::chart_file(std::string output) : output_(std::move(output)) {
         temporary_ = directory + "/.plot-capital-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".png";
         fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
+            remove_on_ending_signals(temporary_);
             return;
         }
         if (errno != EEXIST || attempt == 100) {
@@ -50,6 +92,7 @@ chart_file::~chart_file() {
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
     }
+    keep_on_ending_signals();
 }
 
 void chart_file::commit() {
@@ -62,6 +105,7 @@ void chart_file::commit() {
         throw chart_error("cannot write the chart to " + output_ + ": " + std::strerror(errno));
     }
     fd_ = -1;
+    keep_on_ending_signals();
     if (rename(temporary_.c_str(), output_.c_str()) != 0) {
         throw chart_error("cannot write the chart to " + output_ + ": " + std::strerror(errno));
     }
