@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
+#include "reporting/progress_line.h"
 #include "tests/chart/walk_lines.h"
 #include "tools/plot_capital/chart_model.h"
 #include "tools/plot_capital/line_reader.h"
@@ -23,15 +25,16 @@ namespace {
 class line_file {
 public:
     explicit line_file(std::int64_t lines) : file_(std::tmpfile()) {
-        std::string block;
+        std::ostringstream block;
         std::int64_t losses = 0;
         for (std::int64_t k = 1; k <= lines; ++k) {
             losses += 5 + (k * 7919) % 10;
-            block += line_text(printed_at(k, losses));
-            block += '\n';
-            if (block.size() > (1 << 20) || k == lines) {
-                std::fwrite(block.data(), 1, block.size(), file_);
-                block.clear();
+            const printed_line line = printed_at(k, losses);
+            martingale::write_progress_line(block, line.series_number, line.wins, line.losses, line.capital);
+            if (block.tellp() > (1 << 20) || k == lines) {
+                const std::string text = block.str();
+                std::fwrite(text.data(), 1, text.size(), file_);
+                block.str({});
             }
         }
         std::fflush(file_);

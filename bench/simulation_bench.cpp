@@ -13,14 +13,10 @@
 #include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/blocks/block_simulation.h"
 #include "tests/child_process.h"
+#include "tests/recorded_reports.h"
 
 namespace martingale {
 namespace {
-
-struct counted_reports {
-    std::int64_t lines = 0;
-    void operator()(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { ++lines; }
-};
 
 template <class play>
 void bench_series(benchmark::State& state, play&& play_series) {
@@ -32,7 +28,7 @@ void bench_series(benchmark::State& state, play&& play_series) {
         counted_reports reports;
         play_series(tally, source, series, reports);
         benchmark::DoNotOptimize(tally);
-        benchmark::DoNotOptimize(reports.lines);
+        benchmark::DoNotOptimize(reports.count);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

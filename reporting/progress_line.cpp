@@ -4,8 +4,8 @@ namespace martingale {
 
 void write_progress_line(std::ostream& out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
                          std::int32_t capital) {
-    out << "Serie numero:" << series_number << " Vittorie:" << wins << " Sconfitte:" << losses
-        << " Capitale=" << capital << '\n';
+    out << series_number_label << series_number << wins_label << wins << losses_label << losses << capital_label
+        << capital << '\n';
 }
 
 }  // namespace martingale

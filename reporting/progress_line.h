@@ -2,8 +2,15 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 
 namespace martingale {
+
+// The labels before the four numbers of a progress line, blanks included.
+inline constexpr std::string_view series_number_label = "Serie numero:";
+inline constexpr std::string_view wins_label = " Vittorie:";
+inline constexpr std::string_view losses_label = " Sconfitte:";
+inline constexpr std::string_view capital_label = " Capitale=";
 
 // Writes "Serie numero:<n> Vittorie:<w> Sconfitte:<l> Capitale=<c>\n", inserting
 // each piece straight into the stream.

@@ -27,4 +27,11 @@ struct recorded_reports {
     }
 };
 
+// A report sink that only counts the reports it is given.
+struct counted_reports {
+    std::uint64_t count = 0;
+
+    void operator()(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { ++count; }
+};
+
 }  // namespace martingale

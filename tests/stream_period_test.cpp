@@ -20,11 +20,6 @@ constexpr std::uint32_t losses_per_period = 1'049'663;
 constexpr std::int32_t capital_per_period = -63'425;
 constexpr std::uint32_t state_after_period = (std::uint32_t{1} << 31) + 1;  // 2^31 draws from seed 1
 
-struct counted_reports {
-    std::uint64_t count = 0;
-    void operator()(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { ++count; }
-};
-
 void expect_one_period(const series_tally& tally, const random_source& source, std::uint64_t reports) {
     EXPECT_EQ(tally.series_number, series_per_period);
     EXPECT_EQ(tally.wins, wins_per_period);

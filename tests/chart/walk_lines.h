@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <utility>
 
+#include "reporting/progress_line.h"
 #include "tools/plot_capital/progress_line_parser.h"
 
 namespace plot_capital {
@@ -18,9 +21,13 @@ inline printed_line printed_at(std::int64_t k, std::int64_t losses) {
     return {low_bits(series_number), low_bits(wins), low_bits(losses), low_bits(wins - 1023 * losses)};
 }
 
+// The line as the program prints it, without its newline.
 inline std::string line_text(const printed_line& line) {
-    return "Serie numero:" + std::to_string(line.series_number) + " Vittorie:" + std::to_string(line.wins) +
-           " Sconfitte:" + std::to_string(line.losses) + " Capitale=" + std::to_string(line.capital);
+    std::ostringstream out;
+    martingale::write_progress_line(out, line.series_number, line.wins, line.losses, line.capital);
+    std::string text = std::move(out).str();
+    text.pop_back();
+    return text;
 }
 
 }  // namespace plot_capital

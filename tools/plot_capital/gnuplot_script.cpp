@@ -62,6 +62,9 @@ gnuplot_script chart_script(const chart& c) {
     std::string& s = script.commands;
     s = "load \"/dev/fd/" + std::to_string(gnuplot_data_fd) + "\"\n";
     const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
+    // Both panels against series played share one range, linear above, logarithmic below.
+    const std::string x_range =
+        "set xrange [" + formatted("%.17g", c.first_x) + ":" + formatted("%.17g", last_x) + "]\n";
     s += "set terminal pngcairo size " + std::to_string(chart_width) + "," + std::to_string(chart_height) +
          " font \",10\"\n"
          "set multiplot\n"
@@ -71,7 +74,7 @@ gnuplot_script chart_script(const chart& c) {
 
     // Upper panel: the capital.
     s += "set origin 0,0.45\nset size 1,0.55\n";
-    s += "set xrange [" + formatted("%.17g", c.first_x) + ":" + formatted("%.17g", last_x) + "]\n";
+    s += x_range;
     s += "set format x \"%.3g\"\n"
          "set title \"Capital of a doubling player\"\n"
          "set xlabel \"series played\"\n"
@@ -106,9 +109,8 @@ gnuplot_script chart_script(const chart& c) {
 
     // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
     s += "set origin 0.42,0\nset size 0.58,0.45\n"
-         "set logscale x\n"
-         "set xrange [" +
-         formatted("%.17g", c.first_x) + ":" + formatted("%.17g", last_x) + "]\n";
+         "set logscale x\n" +
+         x_range;
     if (last_x / c.first_x >= 10) {
         s += "set format x \"10^{%T}\"\n";
     } else {  // less than a decade: powers of ten would leave the axis bare

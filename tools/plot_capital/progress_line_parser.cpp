@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "reporting/progress_line.h"
+
 namespace plot_capital {
 
 namespace {
@@ -39,9 +41,10 @@ std::optional<printed_line> parse_progress_line(std::string_view line) {
         line.remove_suffix(1);
     }
     printed_line parsed{};
-    if (take_label(line, "Serie numero:") && take_number(line, parsed.series_number) &&
-        take_label(line, " Vittorie:") && take_number(line, parsed.wins) && take_label(line, " Sconfitte:") &&
-        take_number(line, parsed.losses) && take_label(line, " Capitale=") && take_number(line, parsed.capital) &&
+    using namespace martingale;
+    if (take_label(line, series_number_label) && take_number(line, parsed.series_number) &&
+        take_label(line, wins_label) && take_number(line, parsed.wins) && take_label(line, losses_label) &&
+        take_number(line, parsed.losses) && take_label(line, capital_label) && take_number(line, parsed.capital) &&
         line.empty()) {
         return parsed;
     }

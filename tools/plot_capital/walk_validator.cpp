@@ -55,16 +55,16 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
     if (bits(line.wins) + bits(line.losses) != bits(line.series_number) + 1) {
         reject(input_line, "wins + losses is not series number + 1, so it is not a line of the program", text);
     }
-    if (bits(line.capital) != bits(line.wins) - static_cast<std::uint32_t>(lost_series_units) * bits(line.losses)) {
+    if (bits(line.capital) != bits(line.wins) - lost_series_units * bits(line.losses)) {
         reject(input_line, "capital is not wins - 1023 x losses, so it is not a line of the program", text);
     }
     const std::int64_t series_played = series_number + 1;
     std::int64_t losses = first_losses(bits(line.losses), series_played);
     if (previous_) {
-        const std::uint32_t step = bits(line.losses) - previous_losses_;
+        const std::uint32_t step = bits(line.losses) - static_cast<std::uint32_t>(previous_->losses);
         if (step > report_interval) {
             reject(input_line,
-                   "lost series went from " + std::to_string(static_cast<std::int32_t>(previous_losses_)) + " to " +
+                   "lost series went from " + std::to_string(printed(previous_->losses)) + " to " +
                        std::to_string(line.losses) + " in 10000 series, so it is not a line of the program",
                    text);
         }
@@ -75,7 +75,6 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
     }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
     previous_ = point;
-    previous_losses_ = bits(line.losses);
     ++next_stream_line_;
     return point;
 }

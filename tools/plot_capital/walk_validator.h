@@ -38,7 +38,6 @@ public:
 private:
     std::int64_t next_stream_line_;
     std::optional<walk_point> previous_;
-    std::uint32_t previous_losses_ = 0;  // as printed
 };
 
 }  // namespace plot_capital
