@@ -2,14 +2,13 @@
 // emulates, each lacking some of the features that a kernel is built for.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
-#include "tests/expected_stream.h"
+#include "tests/stream_assertions.h"
 
 namespace martingale {
 namespace {
@@ -62,12 +61,9 @@ TEST_P(EmulatedProcessor, ChoosesOnlyKernelsItCanRun) {
 }
 
 TEST_P(EmulatedProcessor, ProgramPrintsTheStream) {
-    const std::string expected = expected_stream(stream_bytes).substr(0, stream_bytes);
     const std::string actual = output_of(emulated(MARTINGALE_PROGRAM) + " | head -c " + std::to_string(stream_bytes));
-    ASSERT_EQ(actual.size(), expected.size());
-    EXPECT_TRUE(actual == expected) << "first difference at byte "
-                                    << std::mismatch(actual.begin(), actual.end(), expected.begin()).first -
-                                           actual.begin();
+    ASSERT_EQ(actual.size(), stream_bytes);
+    EXPECT_TRUE(starts_the_stream(actual));
 }
 
 // The x86-64 baseline, SSE4.2 without AVX, and an AVX2 processor with each of the

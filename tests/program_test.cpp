@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,9 +21,9 @@
 #include <vector>
 
 #include "tests/child_process.h"
-#include "tests/expected_stream.h"
 #include "tests/pipe_ends.h"
 #include "tests/read_with_deadline.h"
+#include "tests/stream_assertions.h"
 
 namespace martingale {
 namespace {
@@ -34,20 +33,6 @@ using namespace std::chrono_literals;
 const std::string program_path = MARTINGALE_PROGRAM;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
 constexpr auto patience = child_process::patience;
-
-// Whether `written` is the start of the program's stream; if not, where it parts from it.
-testing::AssertionResult starts_the_stream(const std::string& written) {
-    const std::string expected = expected_stream(written.size());
-    const auto mismatch = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first;
-    if (mismatch == written.end()) {
-        return testing::AssertionSuccess();
-    }
-    const auto at = static_cast<std::size_t>(mismatch - written.begin());
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return testing::AssertionFailure() << "byte " << at << " of " << written.size() << " differs: wrote "
-                                       << testing::PrintToString(written.substr(from, 80)) << ", expected "
-                                       << testing::PrintToString(expected.substr(from, 80));
-}
 
 // A file name for this test process, removed at the end of the test.
 struct temporary_file {
