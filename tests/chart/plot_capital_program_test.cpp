@@ -30,10 +30,12 @@ namespace fs = std::filesystem;
 const std::string tool = PLOT_CAPITAL_PROGRAM;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
 
-std::string fixture() {
-    std::ifstream file{std::string(PLOT_CAPITAL_FIXTURES) + "/progress_lines.txt", std::ios::binary};
+std::string contents_of(const fs::path& path) {
+    std::ifstream file{path, std::ios::binary};
     return {std::istreambuf_iterator<char>(file), {}};
 }
+
+std::string fixture() { return contents_of(fs::path(PLOT_CAPITAL_FIXTURES) / "progress_lines.txt"); }
 
 // Width and height from a PNG's header; zeros when the file is not a PNG.
 std::pair<unsigned, unsigned> png_size(const fs::path& path) {
@@ -184,8 +186,7 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"chart.png", "no-gnuplot"})) << c.name;
         EXPECT_TRUE(fs::is_empty(empty_path)) << c.name;
-        std::ifstream old{chart};
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older chart") << c.name;
+        EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
     }
 }
 
@@ -218,8 +219,7 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         EXPECT_EQ(result.err, "plot-capital: " + c.message) << c.name;
         EXPECT_EQ(result.out, "") << c.name;
         EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"}) << c.name;
-        std::ifstream old{chart};
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older chart") << c.name;
+        EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
     }
 }
 
