@@ -1,6 +1,7 @@
 #include "tools/plot_capital/chart_error.h"
 
 #include <cstdio>
+#include <string>
 
 namespace plot_capital {
 
@@ -24,6 +25,10 @@ std::string quoted_line(std::string_view line) {
         }
     }
     return quoted + (cut ? "...\"" : "\"");
+}
+
+chart_error not_a_progress_line(std::uint64_t line_number, std::string_view line) {
+    return chart_error("line " + std::to_string(line_number) + " is not a progress line: " + quoted_line(line));
 }
 
 }  // namespace plot_capital

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,5 +16,8 @@ public:
 // The text of an input line as it is shown in a message: in double quotes, bytes that are
 // not printable written as \xNN, and cut with "..." after 80 characters.
 std::string quoted_line(std::string_view line);
+
+// The error for input line `line_number`, `line`, that is not a progress line at all.
+chart_error not_a_progress_line(std::uint64_t line_number, std::string_view line);
 
 }  // namespace plot_capital

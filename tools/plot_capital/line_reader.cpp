@@ -21,15 +21,13 @@ std::optional<std::string_view> line_reader::next() {
             const auto length = static_cast<std::size_t>(newline - begin);
             ++line_number_;
             if (length > max_line_length) {
-                throw chart_error("line " + std::to_string(line_number_) +
-                                  " is not a progress line: " + quoted_line({begin, length}));
+                throw not_a_progress_line(line_number_, {begin, length});
             }
             begin_ += length + 1;
             return std::string_view{begin, length};
         }
         if (end_ - begin_ > max_line_length) {
-            throw chart_error("line " + std::to_string(line_number_ + 1) +
-                              " is not a progress line: " + quoted_line({begin, end_ - begin_}));
+            throw not_a_progress_line(line_number_ + 1, {begin, end_ - begin_});
         }
         if (at_end_ || !fill()) {
             return std::nullopt;

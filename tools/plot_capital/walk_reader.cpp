@@ -13,8 +13,7 @@ std::string read_walk(int fd, std::int64_t first_stream_line, chart_builder& cha
     while (const auto text = lines.next()) {
         const auto parsed = parse_progress_line(*text);
         if (!parsed) {
-            throw chart_error("line " + std::to_string(lines.line_number()) +
-                              " is not a progress line: " + quoted_line(*text));
+            throw not_a_progress_line(lines.line_number(), *text);
         }
         chart.add(validator.accept(*parsed, *text, lines.line_number()));
     }
