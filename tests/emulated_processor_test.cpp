@@ -42,7 +42,7 @@ class EmulatedProcessor : public testing::TestWithParam<emulated_processor> {
 protected:
     void SetUp() override {
         if (std::system("command -v qemu-x86_64 > /dev/null") != 0) {
-            if (const char* ci = std::getenv("CI"); ci != nullptr && std::string{ci} == "true") {
+            if (MARTINGALE_REQUIRE_TOOLS) {
                 FAIL() << "qemu-x86_64 is missing (install qemu-user)";
             }
             GTEST_SKIP() << "qemu-x86_64 is missing (install qemu-user to run this test)";
