@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,39 @@ TEST(BlockKernelChoice, EveryKernelNeedsEachFeatureItIsBuiltFor) {
 #endif
         EXPECT_EQ(names(block_kernels_for(c.features)), expected) << c.processor;
     }
+}
+
+// This processor's features as Linux lists them in the flags line of /proc/cpuinfo, a
+// path apart from detect_cpu_features; nothing where there is no such line.
+std::optional<cpu_features> features_listed_by_the_system() {
+    std::ifstream cpuinfo{"/proc/cpuinfo"};
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.starts_with("flags")) {
+            std::istringstream words{line.substr(line.find(':') + 1)};
+            std::set<std::string> flags;
+            for (std::string flag; words >> flag;) {
+                flags.insert(flag);
+            }
+            return cpu_features{.sse4_1 = flags.contains("sse4_1"),
+                                .popcnt = flags.contains("popcnt"),
+                                .avx2 = flags.contains("avx2"),
+                                .bmi1 = flags.contains("bmi1"),
+                                .lzcnt = flags.contains("abm") || flags.contains("lzcnt")};
+        }
+    }
+    return std::nullopt;
+}
+
+// Every kernel this processor can run is supported, so that none of the tests run once
+// per supported kernel goes missing on a processor that has it.
+TEST(BlockKernelChoice, SupportsEveryKernelThisProcessorCanRun) {
+    const std::optional<cpu_features> listed = features_listed_by_the_system();
+    if (!listed) {
+        GTEST_SKIP() << "no x86 feature flags in /proc/cpuinfo to check the kernels against";
+    }
+    const std::vector<std::string> expected = names(block_kernels_for(*listed));
+    EXPECT_EQ(names(supported_block_kernels()), expected);
+    EXPECT_EQ(fastest_block_kernel().name, expected.back()) << "the program's choice";
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // Prints the names of the block kernels that this processor can run, plainest first,
-// so that the choice can be seen on emulated processors.
+// then the one the program takes, so that the choice can be seen on emulated processors:
+//   supported portable sse41 avx2
+//   chosen avx2
 #include <cstdio>
 
 #include "simulation/blocks/block_kernel_choice.h"
 
 int main() {
-    const char* separator = "";
+    std::printf("supported");
     for (const martingale::named_block_kernel& kernel : martingale::supported_block_kernels()) {
-        std::printf("%s%s", separator, kernel.name);
-        separator = " ";
+        std::printf(" %s", kernel.name);
     }
-    std::printf("\n");
+    std::printf("\nchosen %s\n", martingale::fastest_block_kernel().name);
 }

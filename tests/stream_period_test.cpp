@@ -55,18 +55,9 @@ TEST_P(StreamPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, StreamPeriod, every_supported_kernel(), kernel_name);
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MARTINGALE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MARTINGALE_SANITIZED 1
-#endif
-#endif
-
+// About 10 s, and under the sanitizers 10 s with g++ and 20 s with clang: the loop keeps
+// its state in registers, which they do not check.
 TEST(StreamPeriod, OneByOneDefinitionPlaysTheSamePeriod) {
-#if MARTINGALE_SANITIZED
-    GTEST_SKIP() << "two billion draws one at a time take minutes under the sanitizers";
-#endif
     random_source source;
     source.seed(initial_seed);
     series_tally tally;

@@ -60,7 +60,8 @@ gnuplot_script chart_script(const chart& c) {
     append_block(d, "long_run", c.long_run_rate);
 
     std::string& s = script.commands;
-    s = "load \"/dev/fd/" + std::to_string(gnuplot_data_fd) + "\"\n";
+    s = "load \"/dev/fd/";  // appended, not prepended: g++ 12 -m32 warns falsely on that (-Wrestrict)
+    s += std::to_string(gnuplot_data_fd) + "\"\n";
     const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
     // Both panels against series played share one range, linear above, logarithmic below.
     const std::string x_range =
