@@ -154,7 +154,7 @@ void chart_file::finish() {
         throw chart_error("gnuplot wrote no chart");
     }
     if (!is_whole_png(fd_)) {
-        throw chart_error("gnuplot wrote an incomplete chart (" + std::to_string(status.st_size) +
+        throw chart_error("gnuplot wrote no whole PNG (" + std::to_string(status.st_size) +
                           " bytes; is the disk full?)");
     }
     if (to_standard_output()) {

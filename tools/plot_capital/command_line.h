@@ -7,7 +7,7 @@
 
 namespace plot_capital {
 
-inline constexpr const char* usage_line = "usage: plot-capital [-o FILE] [--first-line N] [INPUT]";
+inline constexpr const char* usage_line = "usage: plot-capital [-h] [-o FILE] [--first-line N] [INPUT]";
 
 struct options {
     std::optional<std::string> input;    // standard input when empty or "-" (asked for even on a terminal)
