@@ -169,10 +169,8 @@ TEST_F(PlotCapital, UnderNohupSighupStaysIgnored) {
     martingale::pipe_ends input;
     const captured out;
     const captured err;
-    child_process running_tool{
-        "/bin/sh",         {"-c", "trap '' HUP && exec \"$0\" \"$@\"", tool, "-o", chart.string()},
-        plain_environment, STDOUT_FILENO,
-        err.fd(),          input.read};
+    const std::vector<std::string> nohup{"-c", "trap '' HUP && exec \"$0\" \"$@\"", tool, "-o", chart.string()};
+    child_process running_tool{"/bin/sh", nohup, plain_environment, out.fd(), err.fd(), input.read};
     write_all(input.write, fixture());
     ASSERT_TRUE(drained(input.read, child_process::patience));
     ASSERT_EQ(kill(running_tool.pid(), SIGHUP), 0);
