@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,12 +98,14 @@ chart_file::chart_file(std::string output) : output_(std::move(output)) {
         const char* tmp = std::getenv("TMPDIR");
         directory_ = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     } else {
+        // What is there already, through a symbolic link, must be a regular file: the chart
+        // would replace a FIFO or a device node as readily as a file.
         struct stat status {};
-        if (output_.empty() || output_.back() == '/' ||
-            (stat(output_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
+        const bool exists = stat(output_.c_str(), &status) == 0;
+        if (output_.empty() || output_.back() == '/' || (exists && S_ISDIR(status.st_mode))) {
             throw chart_error("cannot write the chart to " + output_ + ": it is a directory");
         }
-        if (stat(output_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (exists && !S_ISREG(status.st_mode)) {
             throw chart_error("cannot write the chart to " + output_ + ": it is not a regular file");
         }
         directory_ = directory_of(output_);
