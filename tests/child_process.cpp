@@ -26,7 +26,8 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
 }  // namespace
 
 child_process::child_process(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& environment, int output_fd, int error_fd, int input_fd) {
+                             const std::vector<std::string>& environment, int output_fd, int error_fd, int input_fd,
+                             pid_t group) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     if (input_fd != inherited) {
@@ -47,7 +48,12 @@ child_process::child_process(const std::string& program, const std::vector<std::
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (group != parent_group) {
+        posix_spawnattr_setpgroup(&attributes, group);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
 
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

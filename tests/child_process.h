@@ -17,13 +17,17 @@ public:
     static constexpr int closed = -1;
     static constexpr int inherited = -2;
     static constexpr std::chrono::seconds patience{10};
+    static constexpr pid_t own_group = 0;
+    static constexpr pid_t parent_group = -1;
 
     // Starts `program` with `arguments` and exactly `environment`, its standard output
     // on `output_fd` (or closed), its standard error on `error_fd` and its standard input
     // on `input_fd` (or this process's own). Signals start with their default actions
-    // and none is blocked, whatever this process has set.
+    // and none is blocked, whatever this process has set. The child joins process group
+    // `group`, leads a new one (own_group), or stays in this process's (parent_group).
     child_process(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& environment, int output_fd, int error_fd, int input_fd = inherited);
+                  const std::vector<std::string>& environment, int output_fd, int error_fd, int input_fd = inherited,
+                  pid_t group = parent_group);
     ~child_process();
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
@@ -40,6 +44,8 @@ public:
     // Waits at most `limit` for the child to end on its own. Returns its wait status,
     // or nothing while it is still running.
     std::optional<int> wait_for(std::chrono::milliseconds limit);
+
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

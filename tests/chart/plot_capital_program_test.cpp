@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/chart/plot_capital_fixture.h"
 #include "tests/chart/tool_run.h"
 #include "tests/chart/walk_lines.h"
 #include "tests/child_process.h"
@@ -26,62 +29,6 @@ namespace plot_capital {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string tool = PLOT_CAPITAL_PROGRAM;
-const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
-
-std::string contents_of(const fs::path& path) {
-    std::ifstream file{path, std::ios::binary};
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::string fixture() { return contents_of(fs::path(PLOT_CAPITAL_FIXTURES) / "progress_lines.txt"); }
-
-// Width and height from a PNG's header; zeros when the file is not a PNG.
-std::pair<unsigned, unsigned> png_size(const fs::path& path) {
-    std::ifstream file{path, std::ios::binary};
-    unsigned char header[24] = {};
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    if (std::string(reinterpret_cast<char*>(header), 8) != "\x89PNG\r\n\x1a\n") {
-        return {0, 0};
-    }
-    const auto big_endian = [&](int at) {
-        return unsigned{header[at]} << 24 | unsigned{header[at + 1]} << 16 | unsigned{header[at + 2]} << 8 |
-               unsigned{header[at + 3]};
-    };
-    return {big_endian(16), big_endian(20)};
-}
-
-std::vector<std::string> files_in(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename());
-    }
-    return names;
-}
-
-class PlotCapital : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        char name[] = "plot-capital-test-XXXXXX";
-        directory = fs::path(tmp != nullptr ? tmp : "/tmp") / name;
-        std::string pattern = directory.string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        chart = directory / "chart.png";
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
-    tool_result run(const std::string& input, std::vector<std::string> arguments = {},
-                    const std::vector<std::string>& environment = plain_environment) {
-        arguments.insert(arguments.begin(), {"-o", chart.string()});
-        return run_tool(tool, arguments, environment, input);
-    }
-
-    fs::path directory;
-    fs::path chart;
-};
 
 TEST_F(PlotCapital, DrawsAPngAndPrintsTheSummary) {
     const mode_t old_mask = umask(027);
@@ -204,6 +151,11 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
          "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
          "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
         {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
+        // What gnuplot leaves on a full disk: the start of a PNG, and exit 0.
+        {"writes a PNG cut short", "cat >/dev/null; printf '\\211PNG\\r\\n\\032\\n'; head -c 100 /dev/zero",
+         "gnuplot wrote no whole PNG (108 bytes; is the disk full?)\n"},
+        {"writes the end of a PNG only", "cat >/dev/null; head -c 100 /dev/zero; printf 'IEND\\256B`\\202'",
+         "gnuplot wrote no whole PNG (108 bytes; is the disk full?)\n"},
         {"ends on a signal", "cat >/dev/null; kill -9 $$", "gnuplot failed: no message\n"},
     };
     std::ofstream{chart} << "an older chart";
@@ -245,37 +197,72 @@ TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
     EXPECT_EQ(help.out.substr(0, 20), "usage: plot-capital ");
 }
 
-TEST_F(PlotCapital, ASignalWhileReadingLeavesNoFile) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        martingale::pipe_ends input;
-        martingale::child_process running_tool{tool,          {"-o", chart.string()}, plain_environment,
-                                               STDOUT_FILENO, STDERR_FILENO,          input.read};
-        input.close_read();
-        // The tool makes its temporary chart file before it reads its input.
-        const auto deadline = std::chrono::steady_clock::now() + martingale::child_process::patience;
-        while (fs::is_empty(directory) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(fs::is_empty(directory)) << "no temporary file after " << signal;
-        const int status = running_tool.stop(signal);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << martingale::describe_wait_status(status);
-        EXPECT_TRUE(fs::is_empty(directory)) << "left behind after signal " << signal << ": " << files_in(directory)[0];
+// With no INPUT a terminal on standard input gets the usage; "-" asks for standard input, and
+// then the terminal is read.
+TEST_F(PlotCapital, ATerminalOnStandardInputGetsTheUsageUnlessAskedFor) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string err_start;
+    } cases[] = {
+        {{}, 2, "usage: plot-capital "},
+        {{"-"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const int reader = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+        ASSERT_GE(reader, 0);
+        termios settings{};
+        ASSERT_EQ(tcgetattr(reader, &settings), 0);
+        settings.c_lflag &= ~tcflag_t{ECHO};
+        ASSERT_EQ(tcsetattr(reader, TCSANOW, &settings), 0);
+        // Typed ahead: the lines, then Ctrl-D at the start of a line to end the input.
+        const std::string typed = fixture() + "\x04";
+        ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        std::vector<std::string> arguments{"-o", chart.string()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const tool_result result = run_tool(tool, arguments, plain_environment, reader);
+        close(reader);
+        close(terminal);
+        EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+        EXPECT_EQ(result.err.substr(0, c.err_start.size()), c.err_start);
+        EXPECT_EQ(png_size(chart).first, c.exit_code == 0 ? 1200u : 0u);
+        fs::remove(chart);
     }
 }
 
-TEST_F(PlotCapital, ATerminalOnStandardInputGetsTheUsage) {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int reader = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    ASSERT_GE(reader, 0);
-    const tool_result result = run_tool(tool, {"-o", chart.string()}, plain_environment, reader);
-    close(reader);
-    close(terminal);
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err.substr(0, 20), "usage: plot-capital ");
-    EXPECT_TRUE(fs::is_empty(directory));
+// The usage line and the manual's synopsis name the same options and operand.
+TEST_F(PlotCapital, UsageAndManualAgree) {
+    const std::string manual = contents_of(PLOT_CAPITAL_MANUAL);
+    const auto start = manual.find(".SH SYNOPSIS\n");
+    const auto end = manual.find(".SH", start + 1);
+    ASSERT_NE(start, std::string::npos);
+    // ".RB [ \-o" then ".IR FILE ]" read "[-o FILE]": the words of a line are joined, the
+    // lines are separated by a blank.
+    std::istringstream lines{manual.substr(start, end - start)};
+    std::string synopsis = "usage:";
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words{line};
+        std::string macro;
+        words >> macro;
+        if (macro == ".SH") {
+            continue;
+        }
+        synopsis += ' ';
+        for (std::string word; words >> word;) {
+            synopsis += word;
+        }
+    }
+    for (std::string::size_type at; (at = synopsis.find("\\-")) != std::string::npos;) {
+        synopsis.erase(at, 1);
+    }
+    const tool_result help = run_tool(tool, {"--help"}, plain_environment, "");
+    EXPECT_EQ(help.out.substr(0, help.out.find('\n')), synopsis);
+    const tool_result bad = run_tool(tool, {"--colour"}, plain_environment, "");
+    EXPECT_NE(bad.err.find("\n" + synopsis + "\n"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ std::string contents(std::FILE* file) {
     return text;
 }
 
-}  // namespace
-
-tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment, int input_fd) {
+// Runs the tool with standard output on `output_fd`, or on a file whose contents are returned.
+tool_result run(const std::string& program, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment, int input_fd, std::optional<int> output_fd) {
     const file_handle out = temporary_file();
     const file_handle err = temporary_file();
-    martingale::child_process tool{program, arguments, environment, fileno(out.get()), fileno(err.get()), input_fd};
+    martingale::child_process tool{program,           arguments, environment, output_fd.value_or(fileno(out.get())),
+                                   fileno(err.get()), input_fd};
     const std::optional<int> status = tool.wait_for(tool_patience);
     if (!status) {
         throw std::runtime_error(program + " still running after " + std::to_string(tool_patience.count()) + " s");
@@ -52,14 +52,32 @@ tool_result run_tool(const std::string& program, const std::vector<std::string>&
     return {WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, contents(out.get()), contents(err.get())};
 }
 
-tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment, const std::string& input) {
-    const file_handle file = temporary_file();
+file_handle input_file(const std::string& input) {
+    file_handle file = temporary_file();
     if (std::fwrite(input.data(), 1, input.size(), file.get()) != input.size() || std::fflush(file.get()) != 0) {
         throw std::runtime_error("cannot write the tool's input");
     }
     std::rewind(file.get());
-    return run_tool(program, arguments, environment, fileno(file.get()));
+    return file;
+}
+
+}  // namespace
+
+tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, int input_fd) {
+    return run(program, arguments, environment, input_fd, std::nullopt);
+}
+
+tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::string& input) {
+    const file_handle file = input_file(input);
+    return run(program, arguments, environment, fileno(file.get()), std::nullopt);
+}
+
+tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::string& input, int output_fd) {
+    const file_handle file = input_file(input);
+    return run(program, arguments, environment, fileno(file.get()), output_fd);
 }
 
 }  // namespace plot_capital

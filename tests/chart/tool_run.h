@@ -16,6 +16,11 @@ struct tool_result {
 tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment, int input_fd);
 
+// The same with standard output on `output_fd` (or closed: child_process::closed); `out` is
+// then empty.
+tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::string& input, int output_fd);
+
 // The same with `input` as its standard input, from a file.
 tool_result run_tool(const std::string& program, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment, const std::string& input);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/plot_capital/chart_error.h"
+#include "tools/plot_capital/named_file_cleanup.h"
+#include "tools/plot_capital/whole_png.h"
 
 namespace plot_capital {
 
@@ -23,64 +25,116 @@ std::string directory_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A signal that ends the tool, Ctrl-C for one, would leave the temporary file behind: until
-// the chart is committed these signals remove it first and then end the tool as they would
-// have. A signal ignored by whoever started the tool stays ignored.
-constexpr std::array ending_signals{SIGHUP, SIGINT, SIGTERM};
-std::array<char, 4096> pending_path{};  // the temporary file, for the signal handler
-
-extern "C" void remove_pending_and_end(int signal) {
-    unlink(pending_path.data());
-    std::signal(signal, SIG_DFL);
-    raise(signal);
+std::string temporary_name(const std::string& directory, int attempt) {
+    return directory + "/.plot-capital-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".png";
 }
 
-void remove_on_ending_signals(const std::string& path) {
-    if (path.size() >= pending_path.size()) {
-        return;
+// Gives the unnamed file open on `fd` the name `path`. Linking by descriptor needs a
+// privilege that /proc's link to the descriptor does not.
+int link_unnamed(int fd, const std::string& path) {
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
     }
-    std::memcpy(pending_path.data(), path.c_str(), path.size() + 1);
-    for (const int signal : ending_signals) {
-        struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler != SIG_IGN) {
-            struct sigaction removal {};
-            removal.sa_handler = remove_pending_and_end;
-            sigemptyset(&removal.sa_mask);
-            sigaction(signal, &removal, nullptr);
+    if (errno == EEXIST) {
+        return -1;
+    }
+    const std::string by_proc = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Blocks every signal that can be blocked for its lifetime.
+class all_signals_blocked {
+public:
+    all_signals_blocked() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~all_signals_blocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    all_signals_blocked(const all_signals_blocked&) = delete;
+    all_signals_blocked& operator=(const all_signals_blocked&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
+        if (n <= 0) {
+            throw chart_error(std::string("cannot write the chart to standard output: ") +
+                              std::strerror(n < 0 ? errno : EIO));
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
 }
 
-void keep_on_ending_signals() {
-    for (const int signal : ending_signals) {
-        struct sigaction current {};
-        sigaction(signal, nullptr, &current);
-        if (current.sa_handler == remove_pending_and_end) {
-            std::signal(signal, SIG_DFL);
+void copy_to_standard_output(int fd) {
+    char chunk[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = pread(fd, chunk, sizeof chunk, offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
+        if (n < 0) {
+            throw chart_error(std::string("cannot read the chart back: ") + std::strerror(errno));
+        }
+        if (n == 0) {
+            return;
+        }
+        write_all(STDOUT_FILENO, chunk, static_cast<std::size_t>(n));
+        offset += n;
     }
 }
 
 }  // namespace
 
 chart_file::chart_file(std::string output) : output_(std::move(output)) {
-    struct stat status {};
-    if (output_.empty() || output_.back() == '/' || (stat(output_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
-        throw chart_error("cannot write the chart to " + output_ + ": it is a directory");
+    if (to_standard_output()) {
+        const char* tmp = std::getenv("TMPDIR");
+        directory_ = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    } else {
+        // What is there already, through a symbolic link, must be a regular file: the chart
+        // would replace a FIFO or a device node as readily as a file.
+        struct stat status {};
+        const bool exists = stat(output_.c_str(), &status) == 0;
+        if (output_.empty() || output_.back() == '/' || (exists && S_ISDIR(status.st_mode))) {
+            throw chart_error("cannot write the chart to " + output_ + ": it is a directory");
+        }
+        if (exists && !S_ISREG(status.st_mode)) {
+            throw chart_error("cannot write the chart to " + output_ + ": it is not a regular file");
+        }
+        directory_ = directory_of(output_);
     }
-    const std::string directory = directory_of(output_);
+    fd_ = open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        return;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw chart_error("cannot write a chart in " + directory_ + ": " + std::strerror(errno));
+    }
+    // This file system makes no unnamed files: a named one, removed on every way out.
+    const ending_signals_blocked blocked;
     for (int attempt = 0;; ++attempt) {
-        temporary_ = directory + "/.plot-capital-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".png";
-        fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary_ = temporary_name(directory_, attempt);
+        fd_ = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            remove_on_ending_signals(temporary_);
+            if (to_standard_output()) {
+                unlink(temporary_.c_str());
+                temporary_.clear();
+            } else {
+                remove_on_ending_signals(temporary_);
+            }
             return;
         }
         if (errno != EEXIST || attempt == 100) {
             const int error = errno;
             temporary_.clear();
-            throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(error));
+            throw chart_error("cannot write a chart in " + directory_ + ": " + std::strerror(error));
         }
     }
 }
@@ -91,25 +145,71 @@ chart_file::~chart_file() {
     }
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
+        keep_on_ending_signals();
     }
-    keep_on_ending_signals();
 }
 
-void chart_file::commit() {
+void chart_file::finish() {
     struct stat status {};
     if (fstat(fd_, &status) != 0 || status.st_size == 0) {
         throw chart_error("gnuplot wrote no chart");
     }
-    if (close(fd_) != 0) {
-        fd_ = -1;
-        throw chart_error("cannot write the chart to " + output_ + ": " + std::strerror(errno));
+    if (!is_whole_png(fd_)) {
+        throw chart_error("gnuplot wrote no whole PNG (" + std::to_string(status.st_size) +
+                          " bytes; is the disk full?)");
     }
-    fd_ = -1;
-    keep_on_ending_signals();
-    if (rename(temporary_.c_str(), output_.c_str()) != 0) {
-        throw chart_error("cannot write the chart to " + output_ + ": " + std::strerror(errno));
+    if (to_standard_output()) {
+        copy_to_standard_output(fd_);
+        return;
     }
-    temporary_.clear();
+    const std::string failure = "cannot write the chart to " + output_ + ": ";
+    if (fsync(fd_) != 0) {
+        throw chart_error(failure + std::strerror(errno));
+    }
+    // A late write error can show at close; the unnamed file needs a descriptor until it is
+    // named, so a second one is closed here and checked.
+    const int second = dup(fd_);
+    if (second < 0 || close(second) != 0) {
+        throw chart_error(failure + std::strerror(errno));
+    }
+}
+
+void chart_file::commit() {
+    if (to_standard_output()) {
+        return;
+    }
+    const std::string failure = "cannot write the chart to " + output_ + ": ";
+    if (!temporary_.empty()) {
+        if (rename(temporary_.c_str(), output_.c_str()) != 0) {
+            throw chart_error(failure + std::strerror(errno));
+        }
+        keep_on_ending_signals();
+        temporary_.clear();
+        return;
+    }
+    if (link_unnamed(fd_, output_) == 0) {
+        return;
+    }
+    if (errno != EEXIST) {
+        throw chart_error(failure + std::strerror(errno));
+    }
+    // A link cannot replace a file: a link under a temporary name, renamed onto the output.
+    // No signal that can be blocked comes between the two.
+    const all_signals_blocked blocked;
+    for (int attempt = 0;; ++attempt) {
+        const std::string linked = temporary_name(directory_, attempt);
+        if (link_unnamed(fd_, linked) == 0) {
+            if (rename(linked.c_str(), output_.c_str()) != 0) {
+                const int error = errno;
+                unlink(linked.c_str());
+                throw chart_error(failure + std::strerror(error));
+            }
+            return;
+        }
+        if (errno != EEXIST || attempt == 100) {
+            throw chart_error(failure + std::strerror(errno));
+        }
+    }
 }
 
 }  // namespace plot_capital

@@ -70,9 +70,6 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
             return parsed;
         }
     }
-    if (o.input == "-") {
-        o.input.reset();
-    }
     return parsed;
 }
 

@@ -7,11 +7,11 @@
 
 namespace plot_capital {
 
-inline constexpr const char* usage_line = "usage: plot-capital [-o FILE] [--first-line N] [FILE]";
+inline constexpr const char* usage_line = "usage: plot-capital [-h] [-o FILE] [--first-line N] [INPUT]";
 
 struct options {
-    std::optional<std::string> input;  // standard input when empty or "-"
-    std::string output = "capital.png";
+    std::optional<std::string> input;    // standard input when empty or "-" (asked for even on a terminal)
+    std::string output = "capital.png";  // "-" for standard output
     std::int64_t first_line = 1;
     bool help = false;
 };

@@ -61,7 +61,9 @@ gnuplot_process::gnuplot_process(int output_fd) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);  // ignored here, not in gnuplot
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // In a process group of its own, gnuplot is not ended by the Ctrl-C that ends the input.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     char name[] = "gnuplot";
     char* argv[] = {name, nullptr};

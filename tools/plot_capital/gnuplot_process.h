@@ -10,7 +10,7 @@ namespace plot_capital {
 
 // gnuplot, started at once (so that a missing gnuplot is known before the input is read)
 // and waiting on its standard input for the script. It is started from an argument vector,
-// never through a shell; its standard output is the chart file.
+// never through a shell, in a process group of its own; its standard output is the chart file.
 class gnuplot_process {
 public:
     // Throws chart_error, saying how to install gnuplot when it is not found.

@@ -16,6 +16,8 @@
 #include "tools/plot_capital/command_line.h"
 #include "tools/plot_capital/gnuplot_process.h"
 #include "tools/plot_capital/gnuplot_script.h"
+#include "tools/plot_capital/interrupt_ends_input.h"
+#include "tools/plot_capital/standard_descriptors.h"
 #include "tools/plot_capital/summary.h"
 #include "tools/plot_capital/walk_reader.h"
 
@@ -23,16 +25,17 @@ namespace plot_capital {
 namespace {
 
 constexpr const char* description =
-    "Draws a PNG chart of the capital from martingale's progress lines, read from FILE or\n"
-    "standard input, and prints a summary.\n"
-    "  -o, --output FILE   the PNG to write (default: capital.png)\n"
+    "Draws a PNG chart of the capital from martingale's progress lines, read from INPUT or\n"
+    "standard input (INPUT absent or -), and prints a summary. Ctrl-C ends the input: the\n"
+    "lines read so far are drawn; a second Ctrl-C stops the tool.\n"
+    "  -o, --output FILE   the PNG to write, - for standard output (default: capital.png)\n"
     "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
     "  -h, --help          show this help\n";
 
 class input_file {
 public:
     explicit input_file(const std::optional<std::string>& path) {
-        if (!path) {
+        if (!path || *path == "-") {
             return;
         }
         fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
@@ -53,8 +56,16 @@ private:
     int fd_ = STDIN_FILENO;
 };
 
+// The summary is part of the result: one lost is a failure, and the chart is not kept.
+void print_summary(const std::string& text, std::FILE* stream) {
+    if (std::fputs(text.c_str(), stream) == EOF || std::fflush(stream) != 0) {
+        throw chart_error(std::string("cannot write the summary: ") + std::strerror(errno));
+    }
+}
+
 void draw(const options& chosen) {
     input_file input{chosen.input};
+    const interrupt_ends_input interrupt{input.fd()};
     chart_file png{chosen.output};
     gnuplot_process gnuplot{png.fd()};
     chart_builder builder;
@@ -69,9 +80,10 @@ void draw(const options& chosen) {
         throw chart_error("the input holds only one progress line; a chart needs two or more");
     }
     gnuplot.run(chart_script(builder.finish()));
-    png.commit();
+    png.finish();
     const std::string text = summary_text(summarize(builder.lines(), builder.first(), builder.last()));
-    std::fputs(text.c_str(), stdout);
+    print_summary(text, png.to_standard_output() ? stderr : stdout);
+    png.commit();
 }
 
 int run(const std::vector<std::string>& arguments) {
@@ -88,8 +100,10 @@ int run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s\n%s", usage_line, description);
         return 2;
     }
-    std::signal(SIGPIPE, SIG_IGN);  // a gnuplot that ends early is reported, not fatal
+    // A gnuplot that ends early, and an output that is closed, are reported, not fatal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
+        hold_closed_standard_descriptors();
         draw(parsed.chosen);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plot-capital: %s\n", error.what());

@@ -1,0 +1,132 @@
+// The named temporary chart, used where a file system makes no unnamed files: the signals
+// that end the tool remove it first, a second Ctrl-C included, and a signal ignored by whoever
+// started the tool stays ignored. Each case runs in a forked child that says when it is ready.
+#include "tools/plot_capital/named_file_cleanup.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tests/child_process.h"
+#include "tests/pipe_ends.h"
+#include "tests/read_with_deadline.h"
+#include "tools/plot_capital/interrupt_ends_input.h"
+
+namespace plot_capital {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NamedFileCleanup : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = (fs::path(tmp != nullptr ? tmp : "/tmp") / "named-file-cleanup-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        pending = directory / ".plot-capital-1-0.png";
+        std::ofstream{pending} << "half a chart";
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    // Forks a child that arranges the removal of `pending` (with `ignored` ignored before),
+    // with Ctrl-C ending its input, says "ready", and says "input ended" when its input ends.
+    pid_t start_child(int ignored = 0) {
+        said = std::make_unique<martingale::pipe_ends>();
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            if (ignored != 0) {
+                std::signal(ignored, SIG_IGN);
+            }
+            const interrupt_ends_input interrupt{input.read};
+            remove_on_ending_signals(pending.string());
+            (void)!write(said->write, "ready", 5);
+            char byte;
+            while (read(input.read, &byte, 1) > 0) {
+            }
+            (void)!write(said->write, "input ended", 11);
+            for (;;) {
+                pause();
+            }
+        }
+        said->close_write();
+        return child;
+    }
+
+    bool child_says(const std::string& word) {
+        const auto text = martingale::read_until(said->read, word.size(), martingale::from_now(patience));
+        return text == word;
+    }
+
+    // The child's wait status, or -1 when it is still running after `patience` (then killed).
+    static int end_of(pid_t child, std::chrono::milliseconds limit = patience) {
+        const auto until = martingale::from_now(limit);
+        int status = 0;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= until) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return -1;
+            }
+            usleep(1000);
+        }
+        return status;
+    }
+
+    static constexpr std::chrono::milliseconds patience = martingale::child_process::patience;
+    fs::path directory;
+    fs::path pending;
+    martingale::pipe_ends input;                  // the child's input, held open here
+    std::unique_ptr<martingale::pipe_ends> said;  // what the child says
+};
+
+TEST_F(NamedFileCleanup, AnEndingSignalRemovesTheFileFirst) {
+    for (const int signal : {SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM}) {
+        std::ofstream{pending} << "half a chart";
+        const pid_t child = start_child();
+        ASSERT_TRUE(child_says("ready")) << signal;
+        kill(child, signal);
+        const int status = end_of(child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << martingale::describe_wait_status(status);
+        EXPECT_FALSE(fs::exists(pending)) << "left after signal " << signal;
+    }
+}
+
+TEST_F(NamedFileCleanup, TheFirstCtrlCEndsTheInputAndTheSecondRemovesTheFile) {
+    const pid_t child = start_child();
+    ASSERT_TRUE(child_says("ready"));
+    kill(child, SIGINT);
+    ASSERT_TRUE(child_says("input ended"));
+    EXPECT_TRUE(fs::exists(pending));
+    kill(child, SIGINT);
+    const int status = end_of(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << martingale::describe_wait_status(status);
+    EXPECT_FALSE(fs::exists(pending));
+}
+
+TEST_F(NamedFileCleanup, AnIgnoredSignalStaysIgnored) {
+    const pid_t child = start_child(SIGHUP);
+    ASSERT_TRUE(child_says("ready"));
+    kill(child, SIGHUP);  // an ignored signal is dropped as it is sent
+    // A caught SIGHUP, pending before this SIGINT, would end the child before it says so.
+    kill(child, SIGINT);
+    EXPECT_TRUE(child_says("input ended"));
+    kill(child, SIGTERM);
+    const int status = end_of(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << martingale::describe_wait_status(status);
+}
+
+}  // namespace
+}  // namespace plot_capital

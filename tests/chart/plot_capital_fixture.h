@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/chart/tool_run.h"
+
+namespace plot_capital {
+
+inline const std::string tool = PLOT_CAPITAL_PROGRAM;
+inline const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
+
+std::string contents_of(const std::filesystem::path& path);
+
+// The 40 first lines of the program's output.
+std::string fixture();
+std::filesystem::path fixture_path();
+
+// Width and height from a PNG's header; zeros when the file is not a PNG.
+std::pair<unsigned, unsigned> png_size(const std::filesystem::path& path);
+
+// Whether `bytes` are a PNG from its signature to its IEND chunk.
+bool is_whole_png(const std::string& bytes);
+
+std::vector<std::string> files_in(const std::filesystem::path& directory);
+
+// Makes `directory`/gnuplot, a shell script that stands in for gnuplot; returns the PATH that
+// finds it first.
+std::string fake_gnuplot(const std::filesystem::path& directory, const std::string& script);
+
+// Waits, at most `limit`, until nothing written into the pipe whose read end is `fd` is left
+// unread: the reader has taken it all. Returns whether it has.
+bool drained(int fd, std::chrono::milliseconds limit);
+
+// Waits, at most `limit`, until `path` exists.
+bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit);
+
+// A fresh directory for each test, with `chart` the output's path in it.
+class PlotCapital : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    tool_result run(const std::string& input, std::vector<std::string> arguments = {},
+                    const std::vector<std::string>& environment = plain_environment);
+
+    std::filesystem::path directory;
+    std::filesystem::path chart;
+};
+
+}  // namespace plot_capital

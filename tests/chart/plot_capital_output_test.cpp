@@ -1,0 +1,146 @@
+// The built tool's output: what it refuses to replace, the chart on standard output, a chart
+// cut short by a full disk, a summary that cannot be written, and the chart's mode.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/chart/plot_capital_fixture.h"
+#include "tests/chart/tool_run.h"
+#include "tests/child_process.h"
+
+namespace plot_capital {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> sorted_files_in(const fs::path& directory) {
+    std::vector<std::string> names = files_in(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PlotCapital, RefusesAnOutputThatIsNotARegularFile) {
+    fs::create_directory(directory / "folder");
+    ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0666), 0);
+    fs::create_symlink("/dev/null", directory / "null");
+    fs::create_symlink("folder", directory / "to-folder");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"fifo", "it is not a regular file"},
+        {"null", "it is not a regular file"},
+        {"folder", "it is a directory"},
+        {"to-folder", "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string output = (directory / c.name).string();
+        const tool_result result = run_tool(tool, {"-o", output}, plain_environment, fixture());
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + output + ": " + c.reason + "\n");
+        EXPECT_EQ(result.out, "") << c.name;
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(directory / "fifo")));
+    EXPECT_EQ(fs::read_symlink(directory / "null"), "/dev/null");
+    EXPECT_EQ(fs::read_symlink(directory / "to-folder"), "folder");
+    EXPECT_TRUE(fs::is_empty(directory / "folder"));
+    EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"fifo", "folder", "null", "to-folder"}));
+
+    // A link to a regular file is a regular file: the chart replaces it.
+    std::ofstream{directory / "old.png"} << "an older chart";
+    fs::create_symlink("old.png", directory / "to-file");
+    const tool_result result = run_tool(tool, {"-o", (directory / "to-file").string()}, plain_environment, fixture());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(png_size(directory / "to-file").first, 1200u);
+}
+
+TEST_F(PlotCapital, WritesThePngToStandardOutputAndTheSummaryToStandardError) {
+    const tool_result to_file = run(fixture());
+    ASSERT_EQ(to_file.exit_code, 0) << to_file.err;
+    fs::remove(chart);
+    const tool_result result = run_tool(tool, {"-o", "-"}, plain_environment, fixture());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(is_whole_png(result.out)) << result.out.size() << " bytes";
+    EXPECT_EQ(result.err, to_file.out);
+    EXPECT_TRUE(fs::is_empty(directory));
+}
+
+// A full disk, as a file size limit: gnuplot carries on after the short write and exits 0.
+TEST_F(PlotCapital, AChartCutShortByAFullDiskIsNotKept) {
+    std::ofstream{chart} << "an older chart";
+    const tool_result result =
+        run_tool("/bin/sh", {"-c", "ulimit -f 40 && trap '' XFSZ && exec \"$0\" \"$@\"", tool, "-o", chart.string()},
+                 plain_environment, fixture());
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string expected_start = "plot-capital: gnuplot wrote no whole PNG (";
+    EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" bytes; is the disk full?)\n")) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
+    EXPECT_EQ(contents_of(chart), "an older chart");
+}
+
+// The summary, or the chart on standard output, lost to a closed or full standard output is
+// a failure, and then no chart is kept.
+TEST_F(PlotCapital, AnOutputThatCannotBeWrittenIsAFailure) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const std::string file = chart.string();
+    const struct {
+        const char* name;
+        int output_fd;
+        std::string output;
+        bool sigint_ignored;
+        std::string message;
+    } cases[] = {
+        {"closed", martingale::child_process::closed, file, false, "cannot write the summary: Bad file descriptor"},
+        {"full", full, file, false, "cannot write the summary: No space left on device"},
+        // With SIGINT ignored the tool opens nothing of its own before the chart, which would
+        // then take the closed descriptor's number and the summary.
+        {"closed, SIGINT ignored", martingale::child_process::closed, file, true,
+         "cannot write the summary: Bad file descriptor"},
+        {"closed, chart to it", martingale::child_process::closed, "-", false,
+         "cannot write the chart to standard output: Bad file descriptor"},
+        {"full, chart to it", full, "-", false, "cannot write the chart to standard output: No space left on device"},
+    };
+    std::ofstream{chart} << "an older chart";
+    for (const auto& c : cases) {
+        std::string program = tool;
+        std::vector<std::string> arguments{"-o", c.output};
+        if (c.sigint_ignored) {
+            program = "/bin/sh";
+            arguments.insert(arguments.begin(), {"-c", "trap '' INT && exec \"$0\" \"$@\"", tool});
+        }
+        const tool_result result = run_tool(program, arguments, plain_environment, fixture(), c.output_fd);
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_EQ(result.err, "plot-capital: " + c.message + "\n") << c.name;
+        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"}) << c.name;
+        EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
+    }
+    close(full);
+}
+
+TEST_F(PlotCapital, TheChartsModeFollowsTheUmask) {
+    const struct {
+        mode_t umask;
+        fs::perms mode;
+    } cases[] = {{002, fs::perms{0664}}, {022, fs::perms{0644}}, {077, fs::perms{0600}}};
+    for (const auto& c : cases) {
+        const mode_t old_mask = umask(c.umask);
+        const tool_result result = run(fixture());
+        umask(old_mask);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(fs::status(chart).permissions(), c.mode) << std::oct << c.umask;
+        fs::remove(chart);
+    }
+}
+
+}  // namespace
+}  // namespace plot_capital
