@@ -96,6 +96,24 @@ TEST(ProgressLineFastPath, FormatsTheCharactersTheStreamInserts) {
     }
 }
 
+// Numbers spread over the whole signed 32-bit range, in every place of the line.
+TEST(ProgressLineFastPath, FormatsNumbersAcrossTheWholeRangeAsTheStreamDoes) {
+    std::uint32_t spread = 1;
+    for (int i = 0; i < 20'000; ++i) {
+        std::array<std::int32_t, 4> numbers;
+        for (std::int32_t& number : numbers) {
+            spread = spread * 2654435761u + 12345u;
+            number = static_cast<std::int32_t>(spread) >> (spread % 31);  // of every length and both signs
+        }
+        const progress_report line{numbers[0], numbers[1], numbers[2], numbers[3]};
+        std::array<char, max_progress_line_size> text;
+        const char* const begin = text.data();
+        const char* const end =
+            format_progress_line(text.data(), line.series_number, line.wins, line.losses, line.capital);
+        ASSERT_EQ(std::string(begin, end), plain_line(line)) << line;
+    }
+}
+
 TEST(ProgressLineFastPath, TheLongestLineIsExactlyTheRoomItNeeds) {
     const std::string longest = plain_line({lowest, lowest, lowest, lowest});
     EXPECT_EQ(longest.size(), max_progress_line_size);
