@@ -1,6 +1,8 @@
 #include "reporting/progress_line_format.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -8,23 +10,78 @@ namespace martingale {
 
 namespace {
 
-char* put_label(char* out, std::string_view label) {
-    std::memcpy(out, label.data(), label.size());
-    return out + label.size();
+// "00", "01", ..., "99": the two digits of every number below 100.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+constexpr std::array<std::uint32_t, 10> powers_of_ten{1,      10,      100,      1000,      10000,
+                                                      100000, 1000000, 10000000, 100000000, 1000000000};
+
+constexpr std::size_t max_digits = max_number_size - 1;
+
+// The number of decimal digits of `value`, 1 to 10. A number of b bits has
+// floor(b * log10(2)) or one more digits; 1233 / 4096 is log10(2) to four places.
+// For example 1000 has 10 bits: 10 * 1233 >> 12 = 3, and 1000 >= 10^3, so 4 digits.
+std::size_t decimal_length(std::uint32_t value) {
+    value |= 1;  // 0 has one digit, as 1 has
+    const std::size_t guess = std::bit_width(value) * 1233u >> 12;
+    return guess + (value >= powers_of_ten[guess] ? 1 : 0);
 }
 
-// Plain decimal, whatever any locale says: a "-" for a negative number, and nothing
-// else but the digits.
-char* put_number(char* out, std::int32_t value) { return std::to_chars(out, out + max_number_size, value).ptr; }
+void put_pair(char* out, std::uint32_t below_100) { std::memcpy(out, &digit_pairs[2 * below_100], 2); }
+
+// The ten decimal digits of `value`, leading zeros included, from `out` on. The three
+// parts are worked out independently of one another, not digit after digit.
+void put_ten_digits(char* out, std::uint32_t value) {
+    const std::uint32_t top = value / 100'000'000;  // 0 to 42
+    const std::uint32_t rest = value % 100'000'000;
+    const std::uint32_t middle = rest / 10'000;
+    const std::uint32_t bottom = rest % 10'000;
+    put_pair(out, top);
+    put_pair(out + 2, middle / 100);
+    put_pair(out + 4, middle % 100);
+    put_pair(out + 6, bottom / 100);
+    put_pair(out + 8, bottom % 100);
+}
+
+// Writes `label`, then `value` in plain decimal: a "-" when negative, then its digits.
+// Returns the end of the number.
+//
+// The digits go first, as all ten of them ending where the number ends; the leading
+// zeros among them land on the place of the sign and the label, which are written over
+// them next. That takes no loop and no digit-by-digit division, and writes nothing
+// before `out` or after the number, as long as the label is long enough to take them.
+char* put_label_and_number(char* out, std::string_view label, std::int32_t value) {
+    const bool negative = value < 0;
+    const auto magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char* const digits = out + label.size() + (negative ? 1 : 0);
+    char* const end = digits + decimal_length(magnitude);
+    put_ten_digits(end - max_digits, magnitude);
+    std::memcpy(out, label.data(), label.size());
+    if (negative) {
+        digits[-1] = '-';
+    }
+    return end;
+}
+
+static_assert(std::min({series_number_label.size(), wins_label.size(), losses_label.size(), capital_label.size()}) >=
+                  max_digits - 1,
+              "every label takes the leading zeros of a one-digit number");
 
 }  // namespace
 
 char* format_progress_line(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
                            std::int32_t capital) {
-    out = put_number(put_label(out, series_number_label), series_number);
-    out = put_number(put_label(out, wins_label), wins);
-    out = put_number(put_label(out, losses_label), losses);
-    out = put_number(put_label(out, capital_label), capital);
+    out = put_label_and_number(out, series_number_label, series_number);
+    out = put_label_and_number(out, wins_label, wins);
+    out = put_label_and_number(out, losses_label, losses);
+    out = put_label_and_number(out, capital_label, capital);
     *out = '\n';
     return out + 1;
 }
