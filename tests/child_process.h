@@ -41,6 +41,8 @@ public:
     // or nothing while it is still running.
     std::optional<int> wait_for(std::chrono::milliseconds limit);
 
+    pid_t pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;  // set once the child has been reaped
