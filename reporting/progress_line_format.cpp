@@ -1,6 +1,5 @@
 #include "reporting/progress_line_format.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -56,8 +55,11 @@ void put_ten_digits(char* out, std::uint32_t value) {
 // The digits go first, as all ten of them ending where the number ends; the leading
 // zeros among them land on the place of the sign and the label, which are written over
 // them next. That takes no loop and no digit-by-digit division, and writes nothing
-// before `out` or after the number, as long as the label is long enough to take them.
-char* put_label_and_number(char* out, std::string_view label, std::int32_t value) {
+// before `out` or after the number. The label is a template argument so that its
+// length is known when the code is compiled.
+template <const std::string_view& label>
+char* put_label_and_number(char* out, std::int32_t value) {
+    static_assert(label.size() >= max_digits - 1, "the label takes the leading zeros of a one-digit number");
     const bool negative = value < 0;
     const auto magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     char* const digits = out + label.size() + (negative ? 1 : 0);
@@ -70,18 +72,14 @@ char* put_label_and_number(char* out, std::string_view label, std::int32_t value
     return end;
 }
 
-static_assert(std::min({series_number_label.size(), wins_label.size(), losses_label.size(), capital_label.size()}) >=
-                  max_digits - 1,
-              "every label takes the leading zeros of a one-digit number");
-
 }  // namespace
 
 char* format_progress_line(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
                            std::int32_t capital) {
-    out = put_label_and_number(out, series_number_label, series_number);
-    out = put_label_and_number(out, wins_label, wins);
-    out = put_label_and_number(out, losses_label, losses);
-    out = put_label_and_number(out, capital_label, capital);
+    out = put_label_and_number<series_number_label>(out, series_number);
+    out = put_label_and_number<wins_label>(out, wins);
+    out = put_label_and_number<losses_label>(out, losses);
+    out = put_label_and_number<capital_label>(out, capital);
     *out = '\n';
     return out + 1;
 }
