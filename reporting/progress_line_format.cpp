@@ -29,7 +29,7 @@ constexpr std::size_t max_digits = max_number_size - 1;
 // For example 1000 has 10 bits: 10 * 1233 >> 12 = 3, and 1000 >= 10^3, so 4 digits.
 std::size_t decimal_length(std::uint32_t value) {
     value |= 1;  // 0 has one digit, as 1 has
-    const std::size_t guess = std::bit_width(value) * 1233u >> 12;
+    const std::size_t guess = static_cast<std::size_t>(std::bit_width(value)) * 1233 >> 12;
     return guess + (value >= powers_of_ten[guess] ? 1 : 0);
 }
 
