@@ -25,6 +25,8 @@ void write_progress_line(block_output_stream& out, std::int32_t series_number, s
         buffer.advance(static_cast<std::size_t>(end - space.data()));
         return;
     }
+    // Near the end of the block, the stream's own path: it writes out the full block when
+    // the line's next character arrives, and takes nothing once it has failed.
     std::array<char, max_progress_line_size> line;
     const char* const end = format_progress_line(line.data(), series_number, wins, losses, capital);
     out.write(line.data(), end - line.data());
