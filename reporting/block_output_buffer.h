@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <streambuf>
 
 #include "reporting/write_fully.h"
@@ -26,6 +27,19 @@ public:
     block_output_buffer& operator=(const block_output_buffer&) = delete;
 
     bool failed() const { return failed_; }
+
+    // The room left in the current block, for writing characters in place; empty once
+    // a write has failed. Writing there sends nothing: the block still goes out only
+    // when it is full and a further character arrives through the stream.
+    std::span<char> free_space() {
+        if (failed_) {
+            return {};
+        }
+        return {pptr(), epptr()};
+    }
+
+    // Takes the first `count` characters of free_space(), written in place, into the block.
+    void advance(std::size_t count) { pbump(static_cast<int>(count)); }
 
 protected:
     int_type overflow(int_type ch) override;

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <locale>
-
 #include "reporting/block_output_buffer.h"
 
 namespace martingale {
@@ -12,14 +10,12 @@ namespace {
 
 struct descriptor_stream {
     block_output_buffer buffer{STDOUT_FILENO};
-    std::ostream stream{&buffer};
-
-    descriptor_stream() { stream.imbue(std::locale::classic()); }
+    block_output_stream stream{buffer};
 };
 
 }  // namespace
 
-std::ostream& standard_output() {
+block_output_stream& standard_output() {
     static descriptor_stream output;
     return output.stream;
 }

@@ -1,0 +1,198 @@
+// The progress line written in place into a block stream, against the definition: the
+// same characters for every kind of number, wherever in a block the line starts, with
+// blocks still written only when full and a further character comes, and nothing after
+// a failed write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reporting/block_output_buffer.h"
+#include "reporting/block_output_stream.h"
+#include "reporting/progress_line.h"
+#include "reporting/progress_line_format.h"
+#include "simulation/series_simulation.h"
+#include "tests/fake_descriptor.h"
+#include "tests/recorded_reports.h"
+
+namespace martingale {
+namespace {
+
+constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+
+std::string plain_line(const progress_report& r) {
+    std::ostringstream out;
+    write_progress_line(out, r.series_number, r.wins, r.losses, r.capital);
+    return out.str();
+}
+
+// 0, the extremes, and the smallest and largest number of each digit count, both signs.
+std::vector<std::int32_t> numbers_of_every_length() {
+    std::vector<std::int32_t> numbers{0, lowest, highest, -highest};
+    std::int64_t power = 1;
+    for (int digits = 1; digits <= 10; ++digits) {
+        const auto smallest = static_cast<std::int32_t>(power);
+        const auto largest = static_cast<std::int32_t>(std::min<std::int64_t>(power * 10 - 1, highest));
+        numbers.insert(numbers.end(), {smallest, largest, -smallest, -largest});
+        power *= 10;
+    }
+    return numbers;
+}
+
+// Lines that put every number of numbers_of_every_length() in each of the four places.
+std::vector<progress_report> lines_of_every_number() {
+    const std::vector<std::int32_t> numbers = numbers_of_every_length();
+    std::vector<progress_report> lines;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const auto at = [&](std::size_t k) { return numbers[(i + k) % numbers.size()]; };
+        lines.push_back({at(0), at(1), at(2), at(3)});
+    }
+    return lines;
+}
+
+std::string filler(std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
+// What a block buffer has written out after `total` characters reached it: whole
+// blocks, the last of them only once a character after it has come.
+std::size_t written_after(std::size_t total) {
+    return total == 0 ? 0 : (total - 1) / block_output_buffer::block_size * block_output_buffer::block_size;
+}
+
+// A block stream over the fake descriptor.
+struct fake_block_stream {
+    fake_descriptor fd;
+    block_output_buffer buffer;
+    block_output_stream out;
+
+    explicit fake_block_stream(std::vector<write_reply> replies = {})
+        : fd(std::move(replies)), buffer(1, fake_descriptor::calls), out(buffer) {}
+
+    void write(const progress_report& r) { write_progress_line(out, r.series_number, r.wins, r.losses, r.capital); }
+};
+
+TEST(ProgressLineFastPath, FormatsTheCharactersTheStreamInserts) {
+    for (const progress_report& line : lines_of_every_number()) {
+        std::array<char, max_progress_line_size + 8> text;
+        text.fill('#');
+        const char* const begin = text.data();
+        const char* const end =
+            format_progress_line(text.data(), line.series_number, line.wins, line.losses, line.capital);
+        EXPECT_EQ(std::string(begin, end), plain_line(line)) << line;
+        EXPECT_TRUE(std::all_of(end, begin + text.size(), [](char c) { return c == '#'; }))
+            << "wrote past the line's end for " << line;
+    }
+}
+
+// Numbers spread over the whole signed 32-bit range, in every place of the line.
+TEST(ProgressLineFastPath, FormatsNumbersAcrossTheWholeRangeAsTheStreamDoes) {
+    std::uint32_t spread = 1;
+    for (int i = 0; i < 20'000; ++i) {
+        std::array<std::int32_t, 4> numbers;
+        for (std::int32_t& number : numbers) {
+            spread = spread * 2654435761u + 12345u;
+            number = static_cast<std::int32_t>(spread) >> (spread % 31);  // of every length and both signs
+        }
+        const progress_report line{numbers[0], numbers[1], numbers[2], numbers[3]};
+        std::array<char, max_progress_line_size> text;
+        const char* const begin = text.data();
+        const char* const end =
+            format_progress_line(text.data(), line.series_number, line.wins, line.losses, line.capital);
+        ASSERT_EQ(std::string(begin, end), plain_line(line)) << line;
+    }
+}
+
+TEST(ProgressLineFastPath, TheLongestLineIsExactlyTheRoomItNeeds) {
+    const std::string longest = plain_line({lowest, lowest, lowest, lowest});
+    EXPECT_EQ(longest.size(), max_progress_line_size);
+}
+
+// Each line starts at every position of a block, the block's very end included, so
+// that it fits with room to spare, fits exactly, or crosses into the next block.
+TEST(ProgressLineFastPath, ALineStartingAnywhereInABlockComesOutWhole) {
+    const std::vector<progress_report> lines{
+        {lowest, lowest, lowest, lowest}, {10000, 9989, 12, -2287}, {0, 0, 0, 0}, {-1, highest, 7, lowest}};
+    const std::string after = filler(600);
+    for (const progress_report& line : lines) {
+        const std::string text = plain_line(line);
+        for (std::size_t start = 0; start <= block_output_buffer::block_size; ++start) {
+            fake_block_stream stream;
+            const std::string before = filler(start);
+            stream.out << before;
+            stream.write(line);
+            ASSERT_EQ(stream.fd.received.size(), written_after(start + text.size()))
+                << "bytes written with the line at " << start << ": " << line;
+            stream.out << after;
+            const std::string expected = before + text + after;
+            ASSERT_EQ(stream.fd.received, expected.substr(0, written_after(expected.size())))
+                << "the line at " << start << ": " << line;
+            EXPECT_TRUE(stream.out.good());
+        }
+    }
+}
+
+TEST(ProgressLineFastPath, TheProgramsLinesGoOutInWholeBlocksAsTheyFill) {
+    fake_block_stream stream;
+    random_source source;
+    source.seed(initial_seed);
+    series_tally tally;
+    std::string lines;
+    const progress_line_writer written{stream.out};
+    for (int line = 0; line < 1000; ++line) {
+        play_series_one_by_one(tally, source, report_interval, [&](auto... numbers) {
+            lines += plain_line({numbers...});
+            written(numbers...);
+        });
+        ASSERT_EQ(stream.fd.received.size(), written_after(lines.size())) << "after line " << line + 1;
+    }
+    EXPECT_EQ(stream.fd.received, lines.substr(0, written_after(lines.size())));
+    EXPECT_TRUE(std::all_of(stream.fd.writes.begin(), stream.fd.writes.end(),
+                            [](std::size_t size) { return size == block_output_buffer::block_size; }));
+}
+
+TEST(ProgressLineFastPath, NothingReachesTheDescriptorAfterAFailedWrite) {
+    for (const write_reply failure : {fails(EIO), takes(100)}) {
+        fake_block_stream stream{{takes(512), failure, fails(EIO)}};
+        std::string lines;
+        for (const progress_report& line : lines_of_every_number()) {
+            stream.write(line);
+            lines += plain_line(line);
+        }
+        ASSERT_GT(lines.size(), 3 * block_output_buffer::block_size);
+        EXPECT_TRUE(stream.out.bad());
+        stream.out.clear();  // even a stream that forgets its error never writes again
+        for (const progress_report& line : lines_of_every_number()) {
+            stream.write(line);
+        }
+        const std::size_t second_block = failure.accept < 0 ? 0 : 100;
+        EXPECT_EQ(stream.fd.received, lines.substr(0, block_output_buffer::block_size + second_block));
+        EXPECT_EQ(stream.fd.writes.size(), failure.accept < 0 ? 2u : 3u);
+    }
+}
+
+// As with formatted insertion, a stream in error writes nothing even while its buffer
+// still has room.
+TEST(ProgressLineFastPath, AStreamInErrorWritesNothing) {
+    fake_block_stream stream;
+    stream.out.setstate(std::ios::badbit);
+    stream.write({10000, 9989, 12, -2287});
+    stream.out.clear();
+    const std::string after = filler(600);
+    stream.out << after;
+    EXPECT_EQ(stream.fd.received, after.substr(0, block_output_buffer::block_size));
+}
+
+}  // namespace
+}  // namespace martingale
