@@ -1,26 +1,25 @@
 #include "reporting/standard_output.h"
 
-#include <unistd.h>
-
 #include <locale>
 
 #include "reporting/block_output_buffer.h"
+#include "reporting/standard_output_sink.h"
 
 namespace martingale {
 
 namespace {
 
-struct descriptor_stream {
-    block_output_buffer buffer{STDOUT_FILENO};
+struct standard_stream {
+    block_output_buffer buffer{standard_output_sink()};
     std::ostream stream{&buffer};
 
-    descriptor_stream() { stream.imbue(std::locale::classic()); }
+    standard_stream() { stream.imbue(std::locale::classic()); }
 };
 
 }  // namespace
 
 std::ostream& standard_output() {
-    static descriptor_stream output;
+    static standard_stream output;
     return output.stream;
 }
 
