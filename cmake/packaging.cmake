@@ -17,10 +17,10 @@ endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "plays the doubling betting system for ever and prints a running tally
- martingale simulates a doubling player on an even-chance game without end and
- prints the series played, won and lost and the capital after every 10,000
- series. plot-capital draws a chart of its output with gnuplot.")
+# The summary above is the first line of the description, this the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "martingale simulates a doubling player on an even-chance game without end
+and prints the series played, won and lost and the capital after every 10,000
+series. plot-capital draws a chart of its output with gnuplot.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")  # for plot-capital
 
