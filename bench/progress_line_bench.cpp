@@ -1,30 +1,27 @@
-// Progress lines per second written into the 512-byte block buffer over a descriptor
-// that discards what it is given, so that only the formatting and the buffer count:
+// Progress lines per second written into the 512-byte block buffer over a sink that
+// discards what it is given, so that only the formatting and the buffer count:
 // the stream's formatted insertion (the definition), each line formatted into a small
 // array and handed to the stream, and the line written in place into the block.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <sys/types.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <span>
 
 #include "reporting/block_output_buffer.h"
 #include "reporting/block_output_stream.h"
+#include "reporting/block_sink.h"
 #include "reporting/progress_line.h"
 #include "reporting/progress_line_format.h"
 
 namespace martingale {
 namespace {
 
-ssize_t discard(int, const void*, std::size_t size) { return static_cast<ssize_t>(size); }
-int always_writable(pollfd* fds, nfds_t, int) {
-    fds[0].revents = POLLOUT;
-    return 1;
-}
-const descriptor_calls discarding_calls{discard, always_writable};
+struct discarding_sink final : block_sink {
+    bool write_block(std::span<const char>) override { return true; }
+};
 
 // Tallies shaped like the program's a million lines on: ten-digit series numbers and
 // wins, about ten lost series in each 10,000.
@@ -45,7 +42,8 @@ struct tally_walk {
 
 template <class write_line>
 void bench_lines(benchmark::State& state, write_line&& write) {
-    block_output_buffer buffer{1, discarding_calls};
+    discarding_sink sink;
+    block_output_buffer buffer{sink};
     block_output_stream out{buffer};
     tally_walk tallies;
     for (auto _ : state) {

@@ -2,9 +2,7 @@
 
 namespace martingale {
 
-block_output_buffer::block_output_buffer(int fd, const descriptor_calls& calls) : fd_(fd), calls_(&calls) {
-    start_block();
-}
+block_output_buffer::block_output_buffer(block_sink& sink) : sink_(&sink) { start_block(); }
 
 void block_output_buffer::start_block() { setp(block_.data(), block_.data() + block_.size()); }
 
@@ -19,7 +17,7 @@ block_output_buffer::int_type block_output_buffer::overflow(int_type ch) {
     }
     if (pptr() == epptr()) {
         // On failure the put area stays full, so every later character comes back here.
-        if (!write_fully(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()), *calls_)) {
+        if (!sink_->write_block({pbase(), pptr()})) {
             failed_ = true;
             return traits_type::eof();
         }

@@ -5,23 +5,23 @@
 #include <span>
 #include <streambuf>
 
-#include "reporting/write_fully.h"
+#include "reporting/block_sink.h"
 
 namespace martingale {
 
-// A stream buffer that writes to a file descriptor in whole blocks of 512 bytes only:
-// a block is written when it is full and a further character arrives. It never writes
-// a partial block, not even when asked to flush, so whatever has reached the descriptor
-// is always a whole number of blocks; text still in the buffer when the process ends
-// is not written.
+// A stream buffer that hands its text to a block_sink in whole blocks of 512
+// characters only: a block goes out when it is full and a further character arrives.
+// It never writes a partial block, not even when asked to flush, so whatever has
+// reached the system is always a whole number of blocks (in the system's text form);
+// text still in the buffer when the process ends is not written.
 //
 // When a write fails, the buffer refuses every later character, which puts the
 // stream on top of it into its error state; it never tries to write again.
 class block_output_buffer : public std::streambuf {
 public:
-    static constexpr std::size_t block_size = 512;
+    static constexpr std::size_t block_size = output_block_size;
 
-    explicit block_output_buffer(int fd, const descriptor_calls& calls = system_descriptor_calls);
+    explicit block_output_buffer(block_sink& sink);
 
     block_output_buffer(const block_output_buffer&) = delete;
     block_output_buffer& operator=(const block_output_buffer&) = delete;
@@ -48,8 +48,7 @@ protected:
 private:
     void start_block();
 
-    int fd_;
-    const descriptor_calls* calls_;
+    block_sink* sink_;
     bool failed_ = false;
     std::array<char, block_size> block_{};
 };

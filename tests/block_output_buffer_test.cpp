@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "reporting/posix/descriptor_sink.h"
 #include "tests/fake_descriptor.h"
 #include "tests/pipe_ends.h"
 #include "tests/read_with_deadline.h"
@@ -28,7 +29,8 @@ std::string sample_text(std::size_t size) {
 
 TEST(BlockOutputBuffer, NothingReachesTheDescriptorBeforeThe513thCharacter) {
     fake_descriptor fd;
-    block_output_buffer buffer{1, fake_descriptor::calls};
+    descriptor_sink sink{1, fake_descriptor::calls};
+    block_output_buffer buffer{sink};
     std::ostream out{&buffer};
     const std::string text = sample_text(513);
     out << text.substr(0, 512);
@@ -40,7 +42,8 @@ TEST(BlockOutputBuffer, NothingReachesTheDescriptorBeforeThe513thCharacter) {
 
 TEST(BlockOutputBuffer, WritesOnlyWholeBlocksAndNeverFlushes) {
     fake_descriptor fd;
-    block_output_buffer buffer{1, fake_descriptor::calls};
+    descriptor_sink sink{1, fake_descriptor::calls};
+    block_output_buffer buffer{sink};
     std::ostream out{&buffer};
     const std::string text = sample_text(5000);
     for (std::size_t i = 0; i < text.size(); i += 37) {
@@ -65,7 +68,8 @@ TEST(BlockOutputBuffer, OverflowWithNoCharacterAddsNothing) {
     const std::string text = sample_text(1025);
     for (const std::size_t before : {0u, 100u, 512u}) {
         fake_descriptor fd;
-        derived_buffer buffer{1, fake_descriptor::calls};
+        descriptor_sink sink{1, fake_descriptor::calls};
+        derived_buffer buffer{sink};
         std::ostream out{&buffer};
         out << text.substr(0, before);
         EXPECT_FALSE(derived_buffer::traits_type::eq_int_type(buffer.overflow(derived_buffer::traits_type::eof()),
@@ -79,7 +83,8 @@ TEST(BlockOutputBuffer, OverflowWithNoCharacterAddsNothing) {
 
 TEST(BlockOutputBuffer, AFailedWriteStopsAllLaterOutput) {
     fake_descriptor fd{{takes(512), fails(EIO)}};
-    block_output_buffer buffer{1, fake_descriptor::calls};
+    descriptor_sink sink{1, fake_descriptor::calls};
+    block_output_buffer buffer{sink};
     std::ostream out{&buffer};
     const std::string text = sample_text(10'000);
     out << text.substr(0, 1100);
@@ -109,7 +114,8 @@ TEST(BlockOutputBuffer, NonBlockingPipeLosesNothing) {
     bool written = false;
     std::thread writer{[&] {
         {
-            block_output_buffer buffer{channel.write};
+            descriptor_sink sink{channel.write};
+            block_output_buffer buffer{sink};
             std::ostream out{&buffer};
             out << text;
             written = out.good();

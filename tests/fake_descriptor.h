@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reporting/write_fully.h"
+#include "reporting/posix/write_fully.h"
 
 namespace martingale {
 

@@ -15,6 +15,7 @@
 
 #include "reporting/block_output_buffer.h"
 #include "reporting/block_output_stream.h"
+#include "reporting/posix/descriptor_sink.h"
 #include "reporting/progress_line.h"
 #include "reporting/progress_line_format.h"
 #include "simulation/series_simulation.h"
@@ -74,11 +75,11 @@ std::size_t written_after(std::size_t total) {
 // A block stream over the fake descriptor.
 struct fake_block_stream {
     fake_descriptor fd;
-    block_output_buffer buffer;
-    block_output_stream out;
+    descriptor_sink sink{1, fake_descriptor::calls};
+    block_output_buffer buffer{sink};
+    block_output_stream out{buffer};
 
-    explicit fake_block_stream(std::vector<write_reply> replies = {})
-        : fd(std::move(replies)), buffer(1, fake_descriptor::calls), out(buffer) {}
+    explicit fake_block_stream(std::vector<write_reply> replies = {}) : fd(std::move(replies)) {}
 
     void write(const progress_report& r) { write_progress_line(out, r.series_number, r.wins, r.losses, r.capital); }
 };

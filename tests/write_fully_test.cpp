@@ -1,4 +1,4 @@
-#include "reporting/write_fully.h"
+#include "reporting/posix/write_fully.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,18 @@ TEST(WriteFully, LosesNothingToShortInterruptedOrBlockedWrites) {
         EXPECT_EQ(fd.received, block) << c.name;
         EXPECT_EQ(fd.polls, c.polls) << c.name;
     }
+}
+
+// Under a cap of 100 bytes a write, a block goes out in six pieces, each taken from
+// where the one before stopped: only a block whose bytes differ shows that.
+TEST(WriteFully, EachShortWriteGoesOnWhereTheOneBeforeStopped) {
+    std::string text;
+    for (std::size_t i = 0; i < 512; ++i) {
+        text += static_cast<char>(' ' + i % 95);
+    }
+    fake_descriptor fd{std::vector<write_reply>(6, takes(100))};
+    EXPECT_TRUE(write_fully(1, text.data(), text.size(), fake_descriptor::calls));
+    EXPECT_EQ(fd.received, text);
 }
 
 TEST(WriteFully, FailsOnARealErrorOrAWriteOfNothing) {

@@ -23,12 +23,17 @@ constexpr int lanes_per_vector = 8;
 // packs(a, b) puts a[0..3] b[0..3] in the low half and a[4..7] b[4..7] in the high half.
 constexpr int mask_bit(int v, int j) { return 32 * (v / 4) + 16 * (j / 4) + 8 * (v / 2 % 2) + 4 * (v % 2) + j % 4; }
 
+// Nothing here asks the stack for 32-byte alignment: Windows x64 keeps it 16-byte
+// aligned only, and not every MinGW-w64 GCC realigns it for 32-byte locals and spills,
+// so an aligned 256-bit move to one could fault. The lanes go through plain arrays
+// with unaligned loads and stores, and a Windows build assembles any aligned vector
+// move the compiler makes as an unaligned one.
 struct vector_lanes {
     __m256i state[vectors];
 };
 
 MARTINGALE_AVX2 vector_lanes load(const draw_lanes& lanes) {
-    alignas(32) std::uint32_t shuffled[draws_per_block];
+    std::uint32_t shuffled[draws_per_block];
     for (int v = 0; v < vectors; ++v) {
         for (int j = 0; j < lanes_per_vector; ++j) {
             shuffled[v * lanes_per_vector + j] = lanes.doubled_states[static_cast<std::size_t>(mask_bit(v, j))];
@@ -36,15 +41,15 @@ MARTINGALE_AVX2 vector_lanes load(const draw_lanes& lanes) {
     }
     vector_lanes loaded;
     for (int v = 0; v < vectors; ++v) {
-        loaded.state[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(shuffled) + v);
+        loaded.state[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffled) + v);
     }
     return loaded;
 }
 
 MARTINGALE_AVX2 void store(const vector_lanes& loaded, draw_lanes& lanes) {
-    alignas(32) std::uint32_t shuffled[draws_per_block];
+    std::uint32_t shuffled[draws_per_block];
     for (int v = 0; v < vectors; ++v) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(shuffled) + v, loaded.state[v]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(shuffled) + v, loaded.state[v]);
     }
     for (int v = 0; v < vectors; ++v) {
         for (int j = 0; j < lanes_per_vector; ++j) {

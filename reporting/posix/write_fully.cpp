@@ -1,4 +1,4 @@
-#include "reporting/write_fully.h"
+#include "reporting/posix/write_fully.h"
 
 #include <unistd.h>
 

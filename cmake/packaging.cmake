@@ -1,0 +1,27 @@
+# Packages made with CPack from what the build installs: a .tar.gz and a .deb on Linux
+# (both programs and their manual pages), a .zip on Windows (martingale.exe, the README
+# and the licence).
+set(CPACK_PACKAGE_NAME martingale)
+set(CPACK_PACKAGE_VENDOR "the martingale developers")
+set(CPACK_PACKAGE_CONTACT "the martingale developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plays the doubling betting system for ever and prints a running tally")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME win64)
+else()
+    set(CPACK_GENERATOR TGZ DEB)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+# The summary above is the first line of the description, this the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "martingale simulates a doubling player on an even-chance game without end
+and prints the series played, won and lost and the capital after every 10,000
+series. plot-capital draws a chart of its output with gnuplot.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")  # for plot-capital
+
+include(CPack)

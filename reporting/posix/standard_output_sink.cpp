@@ -1,0 +1,14 @@
+#include "reporting/standard_output_sink.h"
+
+#include <unistd.h>
+
+#include "reporting/posix/descriptor_sink.h"
+
+namespace martingale {
+
+block_sink& standard_output_sink() {
+    static descriptor_sink sink{STDOUT_FILENO};
+    return sink;
+}
+
+}  // namespace martingale
