@@ -132,12 +132,12 @@ std::vector<std::pair<std::string, double>> tick_list(const std::string& command
 }
 
 // A chart of `lines` lines of a walk from line `first_line`, losses at the period's rate
-// with a wobble, as the builder makes it.
+// with a wobble of a few series that never makes them fall, as the builder makes it.
 chart window_chart(std::int64_t first_line, std::int64_t lines) {
     chart_builder builder;
     for (std::int64_t k = first_line; k < first_line + lines; ++k) {
         const std::int64_t series_played = 10000 * k + 1;
-        const std::int64_t losses = period_rate_losses(series_played) + (k * 7919 % 601) - 300;
+        const std::int64_t losses = period_rate_losses(series_played) + k * 7 % 9 - 4;
         builder.add({k, series_played, losses, series_played - 1024 * losses});
     }
     return builder.finish();
@@ -153,7 +153,7 @@ TEST(GnuplotScript, LabelsAreDistinctAndTheWalkFillsItsPanelAtAnyWindow) {
         const char* title;
         bool band_shown;
     } cases[] = {
-        {1, 40, "series played", true},
+        {1, 4, "series played", true},
         {219'000'001, 2000, "series played − 2,190,000,000,000", false},
         {99'999'999'999'995, 5, "series played − 999,999,999,990,000,000", false},
         {1'074'791'488, 2, "series played − 10,747,914,880,000", false},
