@@ -170,6 +170,7 @@ TEST(GnuplotScript, LabelsAreDistinctAndTheWalkFillsItsPanelAtAnyWindow) {
         for (const auto& [label, position] : ticks) {
             distinct.insert(label);
             EXPECT_EQ(label.find_first_not_of("0123456789"), std::string::npos) << c.first_line << ": " << label;
+            EXPECT_LE(label.size(), 9u) << c.first_line << ": " << label;  // short enough to fit at the edge
             EXPECT_EQ(std::stod(label), position) << c.first_line;
             EXPECT_GE(position + offset, walk.first_x) << c.first_line << ": " << label;
             EXPECT_LE(position + offset, walk.last_x) << c.first_line << ": " << label;

@@ -56,8 +56,8 @@ axis_ticks series_ticks(double first, double last) {
     const double digits = std::floor(std::log10(std::max(1.0, std::fabs(last)))) - std::log10(step) + 1;
     const bool relative = digits > plain_digits;
     if (relative) {
-        // A multiple of the step, or past 2^53, where doubles are multiples of up to 128, of 10^7:
-        // an offset that is itself a double, so the distances from it are exact.
+        // A multiple of the step, and past 2^53, where doubles near 10^18 are multiples of 128,
+        // of 10^7 too: an offset that is itself a double, so the distances from it are exact.
         const double unit = first < 0x1p53 ? step : std::max(step, 1e7);
         ticks.offset = std::floor(first / unit) * unit;
         ticks.title = "series played − " + grouped(ticks.offset);
@@ -68,7 +68,9 @@ axis_ticks series_ticks(double first, double last) {
     const double end = std::floor((last - ticks.offset) / step);
     for (double i = start; i <= end; ++i) {
         ticks.positions.push_back(i * step);
-        ticks.labels.push_back(relative ? whole(i * step) : label(i * step));
+        // Distances from the offset have at most six significant digits: written out in full
+        // while that is short.
+        ticks.labels.push_back(relative && i * step < 1e9 ? whole(i * step) : label(i * step));
     }
     return ticks;
 }
