@@ -189,7 +189,7 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
          lines,
          {"--first-line", "268435457"},
          plain_environment,
-         "line 1: lost series 12 where line 268435457 of the program's output has from "},
+         "line 1: lost series 12 where line 268435457 of the program's output prints from "},
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {

@@ -83,7 +83,7 @@ TEST(WalkValidator, FirstLineLossesWithinThePeriodsBoundsAndNoFurther) {
             } catch (const chart_error& error) {
                 EXPECT_FALSE(possible) << place.first_line << " " << deviation << ": " << error.what();
                 const std::string message = "line 1: lost series " + std::to_string(lines[0].losses) + " where line " +
-                                            std::to_string(place.first_line) + " of the program's output has from ";
+                                            std::to_string(place.first_line) + " of the program's output prints from ";
                 EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message);
             }
         }

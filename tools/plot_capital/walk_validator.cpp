@@ -81,7 +81,7 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
         const std::int64_t expected = period_rate_losses(series_played);
         reject(input_line,
                "lost series " + std::to_string(line.losses) + " where line " + std::to_string(next_stream_line_) +
-                   " of the program's output has from " + std::to_string(printed(expected + lowest_loss_deviation)) +
+                   " of the program's output prints from " + std::to_string(printed(expected + lowest_loss_deviation)) +
                    " to " + std::to_string(printed(expected + highest_loss_deviation)) +
                    " (--first-line says which line the input begins with)",
                text);
