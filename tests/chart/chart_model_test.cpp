@@ -43,6 +43,20 @@ TEST(ChartModel, CapitalIsDrawnAgainstSeriesPlayed) {
     EXPECT_NEAR(c.loss_rate[2].y, (31 - 30001.0 / 1024) / std::sqrt(30001.0 / 1024 * 1023 / 1024), 1e-12);
 }
 
+// The rate panel is on a log axis, so its columns are even in log x: the first lines, a
+// doubling or more apart, keep a column each, while even columns in x would merge them.
+TEST(ChartModel, RateColumnsAreEvenInLogX) {
+    chart_builder builder;
+    for (std::int64_t k = 1; k <= 20000; ++k) {
+        builder.add(point_at(k, k * 10 - k % 3));
+    }
+    const chart c = builder.finish();
+    ASSERT_GE(c.loss_rate.size(), 300u);
+    for (std::size_t i = 0; i < 300; ++i) {
+        EXPECT_EQ(c.loss_rate[i].x, 10000.0 * static_cast<double>(i + 1) + 1) << i;
+    }
+}
+
 TEST(ChartModel, FairBandIsTwoSigmaOfTheFairGameOverTheWholeRange) {
     const chart c = two_line_chart(1000);
     ASSERT_EQ(c.fair_band.size(), chart_builder::band_samples);

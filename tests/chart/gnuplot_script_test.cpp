@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/plot_capital/walk_constants.h"
 
 namespace plot_capital {
 namespace {
@@ -101,6 +105,112 @@ TEST(GnuplotScript, LabelsTheRateAxisEvenWhenItSpansLessThanADecade) {
         EXPECT_EQ(occurrences(commands, "set format x \"10^{%T}\""), c.powers_of_ten ? 1u : 0u) << c.last_x;
         EXPECT_EQ(occurrences(commands, "set xtics 10001, "), c.powers_of_ten ? 0u : 1u) << c.last_x;
     }
+}
+
+// The lines of `commands` that start with `start`, in order.
+std::vector<std::string> lines_starting(const std::string& commands, const std::string& start) {
+    std::vector<std::string> found;
+    std::istringstream lines{commands};
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(start)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// The labels and positions of "set xtics ("label" position, ...)".
+std::vector<std::pair<std::string, double>> tick_list(const std::string& command) {
+    std::vector<std::pair<std::string, double>> ticks;
+    for (auto at = command.find('"'); at != std::string::npos; at = command.find('"', at)) {
+        const auto end = command.find('"', at + 1);
+        ticks.emplace_back(command.substr(at + 1, end - at - 1), std::stod(command.substr(end + 1)));
+        at = command.find(", \"", end);
+        at = at == std::string::npos ? at : at + 2;
+    }
+    return ticks;
+}
+
+// A chart of `lines` lines of a walk from line `first_line`, losses at the period's rate
+// with a wobble of a few series that never makes them fall, as the builder makes it.
+chart window_chart(std::int64_t first_line, std::int64_t lines) {
+    chart_builder builder;
+    for (std::int64_t k = first_line; k < first_line + lines; ++k) {
+        const std::int64_t series_played = 10000 * k + 1;
+        const std::int64_t losses = period_rate_losses(series_played) + k * 7 % 9 - 4;
+        builder.add({k, series_played, losses, series_played - 1024 * losses});
+    }
+    return builder.finish();
+}
+
+// At any window every x label is distinct, a whole number, and the number its position says
+// (series played, or series played less the offset the axis title names); the capital panel's
+// y range holds the walk with a margin and, where the fair band would flatten it, clips the band.
+TEST(GnuplotScript, LabelsAreDistinctAndTheWalkFillsItsPanelAtAnyWindow) {
+    const struct {
+        std::int64_t first_line;
+        std::int64_t lines;
+        const char* title;
+        bool band_shown;
+    } cases[] = {
+        {1, 4, "series played", true},
+        {219'000'001, 2000, "series played − 2,190,000,000,000", false},
+        {99'999'999'999'995, 5, "series played − 999,999,999,990,000,000", false},
+        {1'074'791'488, 2, "series played − 10,747,914,880,000", false},
+    };
+    for (const auto& c : cases) {
+        const chart walk = window_chart(c.first_line, c.lines);
+        const gnuplot_script script = chart_script(walk);
+        const auto xtics = lines_starting(script.commands, "set xtics (");
+        ASSERT_FALSE(xtics.empty()) << c.first_line;
+        const auto ticks = tick_list(xtics[0]);
+        EXPECT_GE(ticks.size(), 3u) << c.first_line;
+        std::set<std::string> distinct;
+        const double offset = c.band_shown ? 0 : walk.first_x - data_block(script.data, "capital").front()[0];
+        for (const auto& [label, position] : ticks) {
+            distinct.insert(label);
+            EXPECT_EQ(label.find_first_not_of("0123456789"), std::string::npos) << c.first_line << ": " << label;
+            EXPECT_LE(label.size(), 9u) << c.first_line << ": " << label;  // short enough to fit at the edge
+            EXPECT_EQ(std::stod(label), position) << c.first_line;
+            EXPECT_GE(position + offset, walk.first_x) << c.first_line << ": " << label;
+            EXPECT_LE(position + offset, walk.last_x) << c.first_line << ": " << label;
+        }
+        EXPECT_EQ(distinct.size(), ticks.size()) << c.first_line << ": " << xtics[0];
+        EXPECT_EQ(lines_starting(script.commands, "set xlabel \"" + std::string(c.title) + "\"").size(), 2u)
+            << c.first_line;
+
+        const auto yrange = lines_starting(script.commands, "set yrange [");
+        ASSERT_FALSE(yrange.empty()) << c.first_line;
+        const double low = std::stod(yrange[0].substr(12));
+        const double high = std::stod(yrange[0].substr(yrange[0].find(':') + 1));
+        const auto by_y = [](const chart_point& a, const chart_point& b) { return a.y < b.y; };
+        const double lowest = std::min_element(walk.capital.begin(), walk.capital.end(), by_y)->y;
+        const double highest = std::max_element(walk.capital.begin(), walk.capital.end(), by_y)->y;
+        EXPECT_LT(low, lowest) << c.first_line;
+        EXPECT_GT(high, highest) << c.first_line;
+        const double band = walk.fair_band.back().y;
+        EXPECT_EQ(low <= -band && high >= band, c.band_shown) << c.first_line << ": " << yrange[0];
+        if (!c.band_shown) {  // the walk, and the drift line where there is one, fill most of the panel
+            double top = highest;
+            double bottom = lowest;
+            for (const chart_point& p : walk.drift) {
+                top = std::max(top, p.y);
+                bottom = std::min(bottom, p.y);
+            }
+            EXPECT_LT(high - low, 2 * std::max(top - bottom, 10.0)) << c.first_line << ": " << yrange[0];
+        }
+    }
+}
+
+// The running rate is on a log axis; only windows under a tenth wide, where a log axis is
+// straight and gnuplot's log10 runs out of digits, get the linear one with the upper panel's ticks.
+TEST(GnuplotScript, RateAxisIsLogarithmicButForTheNarrowestWindows) {
+    const std::string wide = chart_script(small_chart()).commands;
+    EXPECT_EQ(occurrences(wide, "\nset logscale x\n"), 1u);
+    EXPECT_LT(wide.find("set title \"Lost series in each"), wide.find("set logscale x"));
+    const std::string narrow = chart_script(window_chart(219'000'001, 2000)).commands;
+    EXPECT_EQ(occurrences(narrow, "set logscale x"), 0u);
+    EXPECT_EQ(lines_starting(narrow, "set xtics (").size(), 2u);
 }
 
 }  // namespace

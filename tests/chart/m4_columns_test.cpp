@@ -72,6 +72,15 @@ TEST(M4Columns, KeepsFirstLastLowestAndHighestOfEachColumnAsColumnsMerge) {
     }
 }
 
+// A pair whose left column is empty merges into its right one: columns 0 and 3 filled, then a
+// point past column 3 merges (0,1) and (2,3).
+TEST(M4Columns, APairWithOnlyItsRightColumnFilledKeepsThatColumn) {
+    m4_columns columns{4, 1};
+    const std::vector<chart_point> points{{0.5, 1}, {3.5, 2}, {4.5, 3}};
+    EXPECT_EQ(aggregated(points, columns), points);
+    EXPECT_EQ(columns.column_width(), 2);
+}
+
 TEST(M4Columns, KeepsTheGlobalExtremesAndBothEnds) {
     std::vector<chart_point> points = walk(5000);
     points[1234].y = 1e6;

@@ -77,6 +77,24 @@ TEST_F(PlotCapital, ReadsAFileCrLfLinesAndDropsAnUnfinishedLastLine) {
     }
 }
 
+// Lines 1 and 2 of the stream moved on by one period of lines, 10,000 periods of series: the
+// program's lines 1074791488 and 1074791489, two periods on and more, so the chart has the
+// drift line and the long-run rate, and the summary names the window.
+TEST_F(PlotCapital, ChartsAWindowManyPeriodsOn) {
+    constexpr std::int64_t period = 1'074'791'487;
+    constexpr std::int64_t period_losses = 1'049'663;
+    // The program's lines 1 and 2 lost 12 and 23 series.
+    const std::string input = line_text(printed_at(1 + period, 12 + 10000 * period_losses)) + "\n" +
+                              line_text(printed_at(2 + period, 23 + 10000 * period_losses)) + "\n";
+    const tool_result result = run(input, {"--first-line", "1074791488"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(png_size(chart).first, 1200u);
+    EXPECT_EQ(result.out.substr(0, result.out.find("periods covered")),
+              "lines read       2 (lines 1074791488 to 1074791489 of the program's output)\n"
+              "series covered   10747914880000 to 10747914890000 (series numbers of the first and last line; "
+              "10747914890001 played since series 0)\n");
+}
+
 TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
     std::string lines = fixture();
     const std::string third = "Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=-1743\n";
@@ -114,6 +132,11 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
         {"gnuplot missing", lines, {}, {"PATH=" + empty_path.string()}, "apt-get install gnuplot-nox"},
         {"output is a directory", lines, {"-o", empty_path.string()}, plain_environment, "it is a directory"},
         {"no such input", "", {(directory / "absent.txt").string()}, plain_environment, "absent.txt: No such file"},
+        {"the stream's first lines taken for line 268435457",
+         lines,
+         {"--first-line", "268435457"},
+         plain_environment,
+         "line 1: lost series 12 where line 268435457 of the program's output prints from "},
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {
@@ -183,6 +206,10 @@ TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
         {{"--colour"}, "plot-capital: unknown option --colour\n"},
         {{"--first-line", "0"}, "plot-capital: --first-line takes a line number"},
         {{"--first-line", "12x"}, "plot-capital: --first-line takes a line number"},
+        {{"--first-line", "100000000000001"},
+         "plot-capital: --first-line takes a line number from 1 to 100000000000000"},
+        {{"--first-line", "999999999999999"}, "plot-capital: --first-line takes a line number"},
+        {{"--first-line", "9223372036854775808"}, "plot-capital: --first-line takes a line number"},
         {{"-o"}, "plot-capital: -o needs a value\n"},
         {{"a.txt", "b.txt"}, "plot-capital: more than one input file\n"},
     };

@@ -24,13 +24,14 @@ TEST(Summary, FiguresOfTheFixture) {
 
 TEST(Summary, TextGivesTheFiguresInAlignedLines) {
     const std::string text = summary_text(summarize(40, fixture_first, fixture_last));
-    EXPECT_EQ(text,
-              "lines read       40 (lines 1 to 40 of the program's output)\n"
-              "series covered   400001\n"
-              "periods covered  0.000372166 (of 1074791487 series each)\n"
-              "lost series      409: 10.22497 per 10000 against 10000/1024 = 9.76562, z = +0.93\n"
-              "last capital     -18815: -0.93 sigma of a fair game (sigma = sqrt(1023 n) = 20229)\n"
-              "drift line       -24 there: capital - drift line = -18791\n");
+    EXPECT_EQ(
+        text,
+        "lines read       40 (lines 1 to 40 of the program's output)\n"
+        "series covered   10000 to 400000 (series numbers of the first and last line; 400001 played since series 0)\n"
+        "periods covered  0.000372166 (of 1074791487 series each)\n"
+        "lost series      409: 10.22497 per 10000 against 10000/1024 = 9.76562, z = +0.93\n"
+        "last capital     -18815: -0.93 sigma of a fair game (sigma = sqrt(1023 n) = 20229)\n"
+        "drift line       -24 there: capital - drift line = -18791\n");
 }
 
 }  // namespace

@@ -30,16 +30,16 @@ TEST(WalkValidator, GivesSeriesPlayedLossesAndTheUnwrappedCapital) {
 
 TEST(WalkValidator, UnwrapsTheSeriesNumberAcrossItsWrapAt2To31) {
     // Lines 214748 and 214749: series number 2147480000, then -2147477296.
-    const std::vector<printed_line> lines{printed_at(214748, 209715), printed_at(214749, 209725)};
+    const std::vector<printed_line> lines{printed_at(214748, 2097264), printed_at(214749, 2097268)};
     ASSERT_EQ(lines[1].series_number, -2147477296);
     const auto points = accept_all(lines, 214748);
     EXPECT_EQ(points[1].series_played, 2147490001);
-    EXPECT_EQ(points[1].capital, 2147490001 - 1024 * 209725);
+    EXPECT_EQ(points[1].capital, -112431);  // as the program prints it
 }
 
 TEST(WalkValidator, UnwrapsLossesAcrossTheirWrapAt2To32) {
     // Past 2^32 lost series the printed losses start again from 0.
-    const std::int64_t k = 440'000'000;
+    const std::int64_t k = 439'778'699;
     const std::int64_t losses = (std::int64_t{1} << 32) - 5;
     const auto points = accept_all({printed_at(k, losses), printed_at(k + 1, losses + 11)}, k);
     EXPECT_EQ(points[1].losses, losses + 11);
@@ -50,7 +50,7 @@ TEST(WalkValidator, UnwrapsLossesAcrossTheirWrapAt2To32) {
 TEST(WalkValidator, CountsLossesPastTheirWrapWhenTheInputBeginsThere) {
     // At line 5*10^8 (5*10^12 series) about 4.9*10^9 series are lost: more than 2^32.
     const std::int64_t k = 500'000'000;
-    const std::int64_t losses = (10000 * k + 1) * 1'049'663 / 1'074'791'487 + 1'234;
+    const std::int64_t losses = (10000 * k + 1) * 1'049'663 / 1'074'791'487 + 321;
     ASSERT_GT(losses, std::int64_t{1} << 32);
     const auto points = accept_all({printed_at(k, losses), printed_at(k + 1, losses + 9)}, k);
     EXPECT_EQ(points[0].losses, losses);
@@ -59,6 +59,44 @@ TEST(WalkValidator, CountsLossesPastTheirWrapWhenTheInputBeginsThere) {
 
 TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
     EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
+}
+
+// This generator's lost series stay within -886 and +391 of floor(n * 1049663 / 1074791487)
+// after n series: a first line outside is not one of the program's, wherever it claims to be.
+// At line 10^14 the count is 227,387 wraps of 2^32 on, where 1/1024 would be 5.8 * 10^11 short.
+TEST(WalkValidator, FirstLineLossesWithinThePeriodsBoundsAndNoFurther) {
+    const struct {
+        std::int64_t first_line;
+        std::int64_t expected;  // floor(n * 1049663 / 1074791487), n = 10000 * first_line + 1
+    } places[] = {{268'435'457, 2'621'594'704}, {100'000'000'000'000, 976'620'128'365'419}};
+    for (const auto& place : places) {
+        for (const std::int64_t deviation : {-887, -886, 391, 392}) {
+            const std::int64_t losses = place.expected + deviation;
+            const std::vector<printed_line> lines{printed_at(place.first_line, losses),
+                                                  printed_at(place.first_line + 1, losses + 10)};
+            const bool possible = deviation >= -886 && deviation <= 391;
+            try {
+                const auto points = accept_all(lines, place.first_line);
+                EXPECT_TRUE(possible) << place.first_line << " " << deviation << ": accepted";
+                EXPECT_EQ(points[0].losses, losses) << place.first_line << " " << deviation;
+                EXPECT_EQ(points[1].capital, 10000 * (place.first_line + 1) + 1 - 1024 * (losses + 10));
+            } catch (const chart_error& error) {
+                EXPECT_FALSE(possible) << place.first_line << " " << deviation << ": " << error.what();
+                const std::string message = "line 1: lost series " + std::to_string(lines[0].losses) + " where line " +
+                                            std::to_string(place.first_line) + " of the program's output prints from ";
+                EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message);
+            }
+        }
+    }
+}
+
+// The program's first two lines, read as if they were lines 268435457 and on, whose series
+// numbers are the same modulo 2^32.
+TEST(WalkValidator, RefusesTheFirstLinesOfTheStreamElsewhere) {
+    const std::vector<printed_line> lines{{10000, 9989, 12, -2287}, {20000, 19978, 23, -3551}};
+    EXPECT_THROW(accept_all(lines, 268'435'457), chart_error);
+    EXPECT_THROW(accept_all(lines, 536'870'913), chart_error);
+    EXPECT_EQ(accept_all(lines, 1).size(), 2u);
 }
 
 TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {

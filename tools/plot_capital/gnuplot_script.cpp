@@ -1,15 +1,20 @@
 #include "tools/plot_capital/gnuplot_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "tools/plot_capital/axis_ticks.h"
 #include "tools/plot_capital/loss_statistics.h"
 
 namespace plot_capital {
 
 namespace {
+
+constexpr double max_band_to_walk = 10;
+constexpr double min_log_axis_ratio = 1.1;
 
 // The shortest text that reads back as the same double.
 void append_number(std::string& out, double value) {
@@ -18,12 +23,13 @@ void append_number(std::string& out, double value) {
     out.append(text, result.ptr);
 }
 
-void append_block(std::string& out, const char* name, const std::vector<chart_point>& points) {
+// The points, x counted from `x_offset`.
+void append_block(std::string& out, const char* name, const std::vector<chart_point>& points, double x_offset = 0) {
     out += "$";
     out += name;
     out += " << EOD\n";
     for (const chart_point& p : points) {
-        append_number(out, p.x);
+        append_number(out, p.x - x_offset);
         out += ' ';
         append_number(out, p.y);
         out += '\n';
@@ -47,25 +53,69 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
+// The upper panel's y range: the capital and the drift line with a margin, and the fair band
+// when it is not so wide that it would flatten the walk (late windows, where the band is
+// millions wide and the walk moves by thousands); then the band is clipped.
+std::string capital_range(const chart& c) {
+    double lowest = 0;
+    double highest = 0;
+    bool any = false;
+    const auto take = [&](double y) {
+        lowest = any ? std::min(lowest, y) : y;
+        highest = any ? std::max(highest, y) : y;
+        any = true;
+    };
+    for (const auto* points : {&c.capital, &c.drift}) {
+        for (const chart_point& p : *points) {
+            take(p.y);
+        }
+    }
+    if (!any) {
+        return "set yrange [*:*]\n";
+    }
+    const double walk_height = std::max(highest - lowest, 10.0);
+    double band = 0;
+    for (const chart_point& p : c.fair_band) {
+        band = std::max(band, p.y);
+    }
+    if (std::max(highest, band) - std::min(lowest, -band) <= max_band_to_walk * walk_height) {
+        lowest = std::min(lowest, -band);
+        highest = std::max(highest, band);
+    }
+    const double height = std::max(highest - lowest, 10.0);
+    return "set yrange [" + formatted("%.17g", lowest - 0.05 * height) + ":" +
+           formatted("%.17g", highest + 0.35 * height) + "]\n";  // room for the key above the lines
+}
+
 }  // namespace
 
 gnuplot_script chart_script(const chart& c) {
     gnuplot_script script;
+    const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
+    const axis_ticks ticks = series_ticks(c.first_x, last_x);
+    // Over less than a tenth more series a logarithmic axis is straight to within a pixel or
+    // so, and at late windows gnuplot's log10 cannot tell the points apart: the rate panel is
+    // then drawn on the upper panel's linear axis.
+    const bool rate_log_axis = last_x / c.first_x >= min_log_axis_ratio;
+    const double rate_offset = rate_log_axis ? 0 : ticks.offset;
+
     std::string& d = script.data;
-    append_block(d, "capital", c.capital);
-    append_block(d, "band", c.fair_band);
-    append_block(d, "drift", c.drift);
+    append_block(d, "capital", c.capital, ticks.offset);
+    append_block(d, "band", c.fair_band, ticks.offset);
+    append_block(d, "drift", c.drift, ticks.offset);
     append_histogram(d, c.histogram);
-    append_block(d, "rate", c.loss_rate);
-    append_block(d, "long_run", c.long_run_rate);
+    append_block(d, "rate", c.loss_rate, rate_offset);
+    append_block(d, "long_run", c.long_run_rate, rate_offset);
 
     std::string& s = script.commands;
     s = "load \"/dev/fd/";  // appended, not prepended: g++ 12 -m32 warns falsely on that (-Wrestrict)
     s += std::to_string(gnuplot_data_fd) + "\"\n";
-    const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
-    // Both panels against series played share one range, linear above, logarithmic below.
-    const std::string x_range =
-        "set xrange [" + formatted("%.17g", c.first_x) + ":" + formatted("%.17g", last_x) + "]\n";
+    // Both panels against series played share one range, linear above, logarithmic below
+    // except for the narrowest windows.
+    const auto x_range = [&](double offset) {
+        return "set xrange [" + formatted("%.17g", c.first_x - offset) + ":" + formatted("%.17g", last_x - offset) +
+               "]\n";
+    };
     s += "set terminal pngcairo size " + std::to_string(chart_width) + "," + std::to_string(chart_height) +
          " font \",10\"\n"
          "set multiplot\n"
@@ -75,14 +125,18 @@ gnuplot_script chart_script(const chart& c) {
 
     // Upper panel: the capital.
     s += "set origin 0,0.45\nset size 1,0.55\n";
-    s += x_range;
-    s += "set format x \"%.3g\"\n"
+    s += x_range(ticks.offset);
+    s += capital_range(c);
+    s += xtics_command(ticks);
+    s += "set format y \"%.0f\"\n"  // whole units, distinct however far from 0 the walk is
          "set title \"Capital of a doubling player\"\n"
-         "set xlabel \"series played\"\n"
+         "set xlabel \"" +
+         ticks.title +
+         "\"\n"
          "set ylabel \"capital (units)\"\n";
     for (const double boundary : c.period_boundaries) {
-        s += "set arrow from " + formatted("%.17g", boundary) + ", graph 0 to " + formatted("%.17g", boundary) +
-             ", graph 1 nohead lc rgb \"#7f7f7f\" dt 3\n";
+        const std::string x = formatted("%.17g", boundary - ticks.offset);
+        s += "set arrow from " + x + ", graph 0 to " + x + ", graph 1 nohead lc rgb \"#7f7f7f\" dt 3\n";
     }
     s += "plot $band using 1:2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2·√(1023·n)\", \\\n"
          "     $band using 1:(-$2) with lines lc rgb \"#999999\" dt 2 notitle, \\\n";
@@ -92,7 +146,7 @@ gnuplot_script chart_script(const chart& c) {
         s += ", \\\n     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 1.5 "
              "title \"drift of the generator's period: −63,425 per 1,074,791,487 series\"";
     }
-    s += "\nunset arrow\n";
+    s += "\nunset arrow\nset yrange [*:*]\nset format y \"% h\"\nset xtics autofreq\n";
 
     // Lower left: lost series between lines against the binomial law.
     s += "set origin 0,0\nset size 0.42,0.45\n"
@@ -109,17 +163,19 @@ gnuplot_script chart_script(const chart& c) {
          "title \"fair game: Binomial(10000, 2^{−10})\"\n";
 
     // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
-    s += "set origin 0.42,0\nset size 0.58,0.45\n"
-         "set logscale x\n" +
-         x_range;
-    if (last_x / c.first_x >= 10) {
-        s += "set format x \"10^{%T}\"\n";
+    s += "set origin 0.42,0\nset size 0.58,0.45\n";
+    if (!rate_log_axis) {
+        s += x_range(rate_offset) + xtics_command(ticks);
+    } else if (last_x / c.first_x >= 10) {
+        s += "set logscale x\n" + x_range(0) + "set format x \"10^{%T}\"\n";
     } else {  // less than a decade: powers of ten would leave the axis bare
-        s += "set xtics " + formatted("%.17g", c.first_x) + ", " +
+        s += "set logscale x\n" + x_range(0) + "set xtics " + formatted("%.17g", c.first_x) + ", " +
              formatted("%.17g", std::pow(last_x / c.first_x, 0.2)) + "\nset format x \"%.3g\"\n";
     }
     s += "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
-         "set xlabel \"series played\"\n"
+         "set xlabel \"" +
+         (rate_log_axis ? std::string("series played") : ticks.title) +
+         "\"\n"
          "set ylabel \"(rate − 9.765625) / σ\"\n"
          "set key top left\n"
          "plot 2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2σ\", \\\n"

@@ -14,6 +14,7 @@ inline constexpr int chart_height = 900;
 // on its descriptor 3 that the commands load first. gnuplot reads its standard input a byte
 // at a time but a loaded file through a buffer: for the tens of thousands of points of a
 // long input that is 0.07 s instead of 0.3 s.
+// Far from series 0 the x values of the blocks count from the axis's offset (see axis_ticks.h).
 struct gnuplot_script {
     std::string data;
     std::string commands;

@@ -14,6 +14,8 @@ summary summarize(std::uint64_t lines, const walk_point& first, const walk_point
     s.lines = lines;
     s.first_stream_line = first.stream_line;
     s.last_stream_line = last.stream_line;
+    s.first_series_number = first.series_played - 1;
+    s.last_series_number = last.series_played - 1;
     s.series_played = last.series_played;
     const auto n = static_cast<double>(last.series_played);
     s.periods = n / static_cast<double>(period_series);
@@ -29,18 +31,20 @@ summary summarize(std::uint64_t lines, const walk_point& first, const walk_point
 
 std::string summary_text(const summary& s) {
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "lines read       %llu (lines %lld to %lld of the program's output)\n"
-                  "series covered   %lld\n"
-                  "periods covered  %.6g (of %lld series each)\n"
-                  "lost series      %lld: %.5f per 10000 against 10000/1024 = %.5f, z = %+.2f\n"
-                  "last capital     %lld: %+.2f sigma of a fair game (sigma = sqrt(1023 n) = %.0f)\n"
-                  "drift line       %.0f there: capital - drift line = %.0f\n",
-                  static_cast<unsigned long long>(s.lines), static_cast<long long>(s.first_stream_line),
-                  static_cast<long long>(s.last_stream_line), static_cast<long long>(s.series_played), s.periods,
-                  static_cast<long long>(period_series), static_cast<long long>(s.losses), s.losses_per_line,
-                  expected_losses_per_line, s.losses_z, static_cast<long long>(s.capital), s.capital_in_sigmas, s.sigma,
-                  s.drift, static_cast<double>(s.capital) - s.drift);
+    std::snprintf(
+        text, sizeof text,
+        "lines read       %llu (lines %lld to %lld of the program's output)\n"
+        "series covered   %lld to %lld (series numbers of the first and last line; %lld played since series 0)\n"
+        "periods covered  %.6g (of %lld series each)\n"
+        "lost series      %lld: %.5f per 10000 against 10000/1024 = %.5f, z = %+.2f\n"
+        "last capital     %lld: %+.2f sigma of a fair game (sigma = sqrt(1023 n) = %.0f)\n"
+        "drift line       %.0f there: capital - drift line = %.0f\n",
+        static_cast<unsigned long long>(s.lines), static_cast<long long>(s.first_stream_line),
+        static_cast<long long>(s.last_stream_line), static_cast<long long>(s.first_series_number),
+        static_cast<long long>(s.last_series_number), static_cast<long long>(s.series_played), s.periods,
+        static_cast<long long>(period_series), static_cast<long long>(s.losses), s.losses_per_line,
+        expected_losses_per_line, s.losses_z, static_cast<long long>(s.capital), s.capital_in_sigmas, s.sigma, s.drift,
+        static_cast<double>(s.capital) - s.drift);
     return text;
 }
 

@@ -12,8 +12,10 @@ struct summary {
     std::uint64_t lines = 0;
     std::int64_t first_stream_line = 0;
     std::int64_t last_stream_line = 0;
-    std::int64_t series_played = 0;  // at the last line, since series 0
-    double periods = 0;              // of the generator's bets covered
+    std::int64_t first_series_number = 0;  // the series the first line follows
+    std::int64_t last_series_number = 0;   // and the last
+    std::int64_t series_played = 0;        // at the last line, since series 0
+    double periods = 0;                    // of the generator's bets covered
     std::int64_t losses = 0;
     double losses_per_line = 0;  // lost series per 10,000 series
     double losses_z = 0;         // against the fair 10,000/1024, in sigmas of the count

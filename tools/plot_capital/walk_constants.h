@@ -25,4 +25,19 @@ inline constexpr std::int64_t period_capital_change = 1'073'741'824 - std::int64
 static_assert(period_capital_change == -63'425);
 static_assert(period_series - period_losses == 1'073'741'824);
 
+// The lost series among the first n series, less floor(n * period_losses / period_series),
+// stays within these bounds for every n: over one period from seed 1 (series 1 to
+// period_series, played one at a time by play_series and the difference taken after each)
+// it is highest, 391, after series 89,605,829 and lowest, -886, after series 978,434,678,
+// and the next periods repeat it. WalkConstants.LossCountBoundsAreThoseOfOnePeriod plays the
+// period again to check them.
+inline constexpr std::int64_t lowest_loss_deviation = -886;
+inline constexpr std::int64_t highest_loss_deviation = 391;
+
+// floor(n * period_losses / period_series), exact for any n >= 0 of 64 bits: the whole
+// periods in n and the rest, whose product with period_losses stays below 2^51.
+constexpr std::int64_t period_rate_losses(std::int64_t series) {
+    return series / period_series * period_losses + series % period_series * period_losses / period_series;
+}
+
 }  // namespace plot_capital

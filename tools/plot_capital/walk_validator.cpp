@@ -1,6 +1,5 @@
 #include "tools/plot_capital/walk_validator.h"
 
-#include <cmath>
 #include <string>
 
 #include "tools/plot_capital/chart_error.h"
@@ -22,14 +21,19 @@ constexpr std::int32_t printed(std::int64_t count) {
     throw chart_error("line " + std::to_string(input_line) + ": " + reason + ": " + quoted_line(text));
 }
 
-// The lost series since series 0 at the input's first line, from their low 32 bits. Every
-// period of the generator loses the same number of series, so the true count stays within
-// a few thousand of the period's rate times the series played, far closer than 2^31: it is
-// the count with these low bits nearest to that line.
+// The lost series since series 0 at the input's first line, from their low 32 bits: the
+// count with these low bits nearest to the period's rate times the series played. This
+// generator's count is never more than a thousand from there, far closer than 2^31, so
+// for a line of the program it is the true count.
 std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
-    const double period_rate = static_cast<double>(period_losses) / static_cast<double>(period_series);
-    const auto expected = static_cast<std::int64_t>(std::llround(static_cast<double>(series_played) * period_rate));
+    const std::int64_t expected = period_rate_losses(series_played);
     return expected + static_cast<std::int32_t>(printed_losses - static_cast<std::uint32_t>(expected));
+}
+
+// Whether `losses` after `series_played` series is a count this generator can show.
+bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
+    const std::int64_t deviation = losses - period_rate_losses(series_played);
+    return deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation;
 }
 
 }  // namespace
@@ -72,6 +76,15 @@ walk_point walk_validator::accept(const printed_line& line, std::string_view tex
     }
     if (losses < 0 || losses > series_played) {
         reject(input_line, "more lost series than series played, so it is not a line of the program", text);
+    }
+    if (!previous_ && !within_period_bounds(losses, series_played)) {
+        const std::int64_t expected = period_rate_losses(series_played);
+        reject(input_line,
+               "lost series " + std::to_string(line.losses) + " where line " + std::to_string(next_stream_line_) +
+                   " of the program's output prints from " + std::to_string(printed(expected + lowest_loss_deviation)) +
+                   " to " + std::to_string(printed(expected + highest_loss_deviation)) +
+                   " (--first-line says which line the input begins with)",
+               text);
     }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
     previous_ = point;

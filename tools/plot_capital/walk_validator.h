@@ -18,12 +18,14 @@ struct walk_point {
     friend bool operator==(const walk_point&, const walk_point&) = default;
 };
 
-// Checks that each line is the program's next line and unwraps its counters. The program's
-// counters wrap modulo 2^32, so the series number is checked against its place in the
-// stream, and the lost series are unwrapped by their steps taken modulo 2^32, the first
-// from the generator's known rate of losses. A line whose counters do not agree (wins +
-// losses = series number + 1, capital = wins - 1023 * losses, both modulo 2^32, at most
-// report_interval lost series since the line before) is not a line of the program.
+// Checks that each line follows the one before as the program's next line would, and unwraps
+// its counters. The program's counters wrap modulo 2^32, so the series number is checked
+// against its place in the stream, and the lost series are unwrapped by their steps taken
+// modulo 2^32, the first from the generator's exact rate over a period. A line whose counters
+// do not agree (wins + losses = series number + 1, capital = wins - 1023 * losses, both modulo
+// 2^32, at most report_interval lost series since the line before), or a first line whose
+// lost series this generator never shows at its place, is not a line of the program. A
+// made-up walk that keeps these rules passes: only the lines themselves are checked.
 class walk_validator {
 public:
     static constexpr std::int64_t max_first_line = 100'000'000'000'000;  // 10^18 series
