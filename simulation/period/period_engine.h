@@ -105,13 +105,18 @@ private:
         const bool starts_over = closes_(source_.state(), lost_bets_carried_);
         // The first period's series are numbered from 0, so their count is the next number.
         const bool table_fit = table_.close(tally_.series_number);
-        stage_ = starts_over && table_fit ? stage::replay : stage::blocks;
+        if (starts_over && table_fit) {
+            cursor_ = loss_window_cursor<stream_loss_capacity>{table_};
+            stage_ = stage::replay;
+        } else {
+            stage_ = stage::blocks;
+        }
     }
 
     stream_loss_table& table_;
     block_kernel book_blocks_;
     period_test closes_;
-    loss_window_cursor<stream_loss_capacity> cursor_;  // at the period's start until the replay moves it
+    loss_window_cursor<stream_loss_capacity> cursor_;  // set at the period's start once the table is full
     stage stage_ = stage::first_period;
     series_tally tally_;
     random_source source_;  // at the state of the draws used, once the period has ended
