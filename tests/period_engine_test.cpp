@@ -149,7 +149,7 @@ TEST(PeriodEngine, FarOutLinesPastTheSignedWrapOfTheLosses) {
     GTEST_SKIP() << "250 million replayed lines take minutes under the sanitizers";
 #endif
     // From the block engine alone, not the replay: play_series_in_blocks from seed 1 with
-    // the AVX2 kernel over 2.5x10^12 series, about five minutes:
+    // the AVX2 kernel over 2.5x10^12 series, about ten minutes on a busy machine:
     //   build/test/tests/print_block_engine_lines 220000000 220000001 250000000
     struct known_line {
         std::uint64_t line;
