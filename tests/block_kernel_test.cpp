@@ -39,7 +39,8 @@ TEST_P(BlockKernel, LogsEveryBookedBlockThatLosesASeriesAndStopsWhenTheLogIsFull
     for (const std::uint32_t start : {1u, 0x1234'5678u, 0x8000'0001u}) {
         draw_lanes lanes = lanes_after(start);
         lossy_block_log log;
-        block_batch batch{.until_event = std::uint64_t{1} << 40, .lossy_blocks = &log};
+        // Far more series than it takes to fill the log: a lost series comes every thousand or so.
+        block_batch batch{.until_event = std::uint64_t{1} << 24, .lossy_blocks = &log};
         const std::uint64_t stopped_at = GetParam().book_blocks(lanes, batch);
         ASSERT_EQ(log.count, log.capacity);
 
