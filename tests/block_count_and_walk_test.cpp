@@ -7,6 +7,7 @@
 
 #include "simulation/blocks/block_count.h"
 #include "simulation/blocks/block_walk.h"
+#include "simulation/blocks/lost_series_in_block.h"
 
 namespace martingale {
 namespace {
@@ -75,6 +76,33 @@ TEST(BlockCount, CountingAndWalkingAgreeWithPlayingBetByBet) {
             ASSERT_EQ(walked.wins, expected.wins) << std::hex << mask << " carry " << carried;
             ASSERT_EQ(walked.losses, expected.losses) << std::hex << mask << " carry " << carried;
             ASSERT_EQ(walked_carry, expected.lost_bets_carried) << std::hex << mask << " carry " << carried;
+        }
+    }
+}
+
+// The lost series of a block played one bet at a time, each by the number of series the
+// block ends before it.
+std::vector<std::uint32_t> lost_series_bet_by_bet(std::uint64_t mask, unsigned lost_bets_carried) {
+    std::vector<std::uint32_t> lost;
+    std::uint32_t series = 0;
+    for (unsigned bet = 0; bet < 64; ++bet) {
+        if (((mask >> bet) & 1) == 0) {
+            ++series;
+            lost_bets_carried = 0;
+        } else if (++lost_bets_carried == 10) {
+            lost.push_back(series++);
+            lost_bets_carried = 0;
+        }
+    }
+    return lost;
+}
+
+TEST(LostSeriesInBlock, FindsTheSeriesThatPlayingBetByBetLoses) {
+    for (const std::uint64_t mask : interesting_masks()) {
+        for (unsigned carried = 0; carried < 10; ++carried) {
+            std::vector<std::uint32_t> found;
+            lost_series_in_block(mask, carried, [&](std::uint32_t i) { found.push_back(i); });
+            ASSERT_EQ(found, lost_series_bet_by_bet(mask, carried)) << std::hex << mask << " carry " << carried;
         }
     }
 }

@@ -1,0 +1,88 @@
+#include "simulation/period/loss_window_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace martingale {
+namespace {
+
+constexpr std::size_t small_capacity = 64;
+
+lost_series_table<small_capacity> table_of(std::uint32_t period_series, const std::vector<std::uint32_t>& positions) {
+    lost_series_table<small_capacity> table;
+    for (const std::uint32_t position : positions) {
+        EXPECT_TRUE(table.add(position));
+    }
+    EXPECT_TRUE(table.close(period_series));
+    return table;
+}
+
+TEST(LossWindowCursor, CountsEachWindowFromWhereTheLastOneEnded) {
+    struct window {
+        std::uint32_t series;
+        std::uint32_t losses;
+        std::uint32_t offset_after;
+    };
+    struct cursor_case {
+        const char* what;
+        std::uint32_t period_series;
+        std::vector<std::uint32_t> positions;
+        std::vector<window> windows;
+    };
+    const std::vector<cursor_case> cases{
+        {"windows inside the period, up to its end",
+         10,
+         {0, 3, 9},
+         {{3, 1, 3}, {4, 1, 7}, {3, 1, 0}, {1, 1, 1}, {0, 0, 1}}},
+        {"windows that wrap past the end", 10, {1, 8}, {{7, 1, 7}, {5, 2, 2}, {9, 1, 1}, {10, 2, 1}}},
+        {"windows of no loss", 12, {6}, {{6, 0, 6}, {1, 1, 7}, {11, 0, 6}, {1, 1, 7}}},
+        {"windows of many losses", 5, {0, 1, 2, 3, 4}, {{2, 2, 2}, {7, 7, 4}, {11, 11, 0}}},
+        {"windows longer than a period", 10, {0, 3, 9}, {{25, 8, 5}, {10, 3, 5}, {36, 11, 1}}},
+        {"a period without losses", 7, {}, {{3, 0, 3}, {10, 0, 6}, {100, 0, 1}}},
+        {"a period of one lost series", 1, {0}, {{1, 1, 0}, {4'000'000'000u, 4'000'000'000u, 0}}},
+        {"the longest window", 3, {2}, {{0xFFFF'FFFFu, 1'431'655'765u, 0}, {2, 0, 2}, {1, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        const auto table = table_of(c.period_series, c.positions);
+        loss_window_cursor cursor{table};
+        for (std::size_t i = 0; i < c.windows.size(); ++i) {
+            EXPECT_EQ(cursor.count_losses(c.windows[i].series), c.windows[i].losses) << c.what << ", window " << i;
+            EXPECT_EQ(cursor.offset(), c.windows[i].offset_after) << c.what << ", window " << i;
+        }
+    }
+}
+
+TEST(LossWindowCursor, AgreesWithCountingSeriesOneByOneOnRandomPeriods) {
+    std::mt19937 random{11};
+    for (int trial = 0; trial < 500; ++trial) {
+        const auto period_series = static_cast<std::uint32_t>(1 + random() % small_capacity);
+        std::vector<bool> lost(period_series);
+        std::vector<std::uint32_t> positions;
+        const auto loss_chance = static_cast<std::uint32_t>(random() % 101);
+        for (std::uint32_t position = 0; position < period_series; ++position) {
+            lost[position] = random() % 100 < loss_chance;
+            if (lost[position]) {
+                positions.push_back(position);
+            }
+        }
+        const auto table = table_of(period_series, positions);
+        loss_window_cursor cursor{table};
+        std::uint32_t offset = 0;
+        for (int window = 0; window < 50; ++window) {
+            const auto series = static_cast<std::uint32_t>(random() % 150);
+            std::uint32_t expected = 0;
+            for (std::uint32_t i = 0; i < series; ++i, offset = (offset + 1) % period_series) {
+                expected += lost[offset] ? 1u : 0u;
+            }
+            ASSERT_EQ(cursor.count_losses(series), expected)
+                << "trial " << trial << ", window " << window << " of " << series << " series";
+            ASSERT_EQ(cursor.offset(), offset);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace martingale

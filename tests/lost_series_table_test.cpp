@@ -1,0 +1,77 @@
+#include "simulation/period/lost_series_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace martingale {
+namespace {
+
+TEST(LostSeriesTable, HoldsGapsBetweenPositionsOnceClosed) {
+    lost_series_table<4> table;
+    for (const std::uint32_t position : {0u, 3u, 65'538u}) {
+        EXPECT_TRUE(table.add(position));
+    }
+    EXPECT_FALSE(table.fit_for_use());  // not until it is closed
+    EXPECT_TRUE(table.close(70'000));
+    EXPECT_TRUE(table.fit_for_use());
+    EXPECT_EQ(table.period_series(), 70'000u);
+    ASSERT_EQ(table.loss_count(), 3u);
+    EXPECT_EQ(table.gap(0), 0u);
+    EXPECT_EQ(table.gap(1), 3u);
+    EXPECT_EQ(table.gap(2), 65'535u);
+}
+
+TEST(LostSeriesTable, WhatItCannotHoldLeavesItUnfitForGood) {
+    struct unfit_case {
+        const char* what;
+        std::vector<std::uint32_t> positions;  // the last one is refused
+        std::uint32_t period_series;
+    };
+    const std::vector<unfit_case> cases{
+        {"a first gap over 16 bits", {65'536}, 100'000}, {"a later gap over 16 bits", {5, 65'541}, 100'000},
+        {"the same position twice", {5, 5}, 10},         {"a position before the last", {5, 3}, 10},
+        {"more losses than room", {0, 1, 2, 3, 4}, 10},
+    };
+    for (const auto& c : cases) {
+        lost_series_table<4> table;
+        for (std::size_t i = 0; i + 1 < c.positions.size(); ++i) {
+            ASSERT_TRUE(table.add(c.positions[i])) << c.what;
+        }
+        EXPECT_FALSE(table.add(c.positions.back())) << c.what;
+        EXPECT_FALSE(table.close(c.period_series)) << c.what;
+        EXPECT_FALSE(table.fit_for_use()) << c.what;
+    }
+}
+
+TEST(LostSeriesTable, ClosingRefusesPeriodsThatDoNotHoldEveryLoss) {
+    struct close_case {
+        std::vector<std::uint32_t> positions;
+        std::uint32_t period_series;
+        bool fit;
+    };
+    const std::vector<close_case> cases{
+        {{}, 1, true}, {{}, 0, false}, {{0}, 1, true}, {{4, 9}, 10, true}, {{4, 9}, 9, false}, {{4, 9}, 5, false},
+    };
+    for (const auto& c : cases) {
+        lost_series_table<4> table;
+        for (const std::uint32_t position : c.positions) {
+            ASSERT_TRUE(table.add(position));
+        }
+        EXPECT_EQ(table.close(c.period_series), c.fit) << c.positions.size() << " losses in " << c.period_series;
+        EXPECT_EQ(table.fit_for_use(), c.fit);
+    }
+}
+
+TEST(LostSeriesTable, TakesNothingOnceClosed) {
+    lost_series_table<4> table;
+    ASSERT_TRUE(table.add(1));
+    ASSERT_TRUE(table.close(10));
+    EXPECT_FALSE(table.add(2));
+    EXPECT_FALSE(table.close(10));
+    EXPECT_FALSE(table.fit_for_use());
+}
+
+}  // namespace
+}  // namespace martingale
