@@ -303,8 +303,8 @@ void into_a_file(benchmark::State& state) {
     against_the_writer(state, file);
 }
 
-BENCHMARK(into_a_pipe)->Arg(1000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(into_a_file)->Arg(1000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(into_a_pipe)->Arg(1000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(into_a_file)->Arg(1000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace martingale

@@ -27,20 +27,10 @@ TEST(WalkConstants, PeriodRateLossesIsExactForAny64BitCount) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PLOT_CAPITAL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLOT_CAPITAL_SANITIZED 1
-#endif
-#endif
-
 // Plays one period from seed 1 a series at a time, as the program does, and follows the lost
-// series against floor(n * period_losses / period_series).
+// series against floor(n * period_losses / period_series). About 10 s, under the
+// sanitizers too: the loop keeps its state in registers, which they do not check.
 TEST(WalkConstants, LossCountBoundsAreThoseOfOnePeriod) {
-#if PLOT_CAPITAL_SANITIZED
-    GTEST_SKIP() << "two billion draws one at a time take minutes under the sanitizers";
-#endif
     martingale::random_source source;
     source.seed(martingale::initial_seed);
     std::int64_t losses = 0;
