@@ -31,7 +31,8 @@ void remove_on_ending_signals(const std::string& path);
 // Stops removing the file: it has been renamed, or removed already.
 void keep_on_ending_signals();
 
-// Removes the pending file, if there is one. Safe in a signal handler.
-void remove_pending_file() noexcept;
+// For a signal handler: removes the pending file, if there is one, then ends the tool by
+// `signal` with its default action, delivered when the handler returns.
+void remove_pending_file_and_end_by(int signal) noexcept;
 
 }  // namespace plot_capital
