@@ -7,11 +7,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/blocks/block_simulation.h"
+#include "simulation/period/period_engine.h"
 #include "tests/child_process.h"
 #include "tests/recorded_reports.h"
 
@@ -44,6 +46,23 @@ void in_blocks(benchmark::State& state, named_block_kernel kernel) {
                  [kernel](series_tally& tally, random_source& source, std::uint64_t series, counted_reports& reports) {
                      play_series_in_blocks(tally, source, series, kernel.book_blocks, reports);
                  });
+}
+
+// The program's first period, line by line as the program plays it, noting where its
+// series are lost, until the engine replays: what the first 107,479 lines cost.
+void first_period(benchmark::State& state, named_block_kernel kernel) {
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        const auto table = std::make_unique<stream_loss_table>();
+        period_engine engine{*table, kernel.book_blocks};
+        counted_reports reports;
+        while (!engine.replaying()) {
+            engine.play_to_next_line(reports);
+        }
+        lines += reports.count;
+        benchmark::DoNotOptimize(reports.count);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(lines));
 }
 
 // Starts `program`, reads its output from a pipe until `lines` lines have come, then
@@ -83,6 +102,8 @@ void register_benchmarks() {
         benchmark::RegisterBenchmark((std::string("series/blocks_") + kernel.name).c_str(), in_blocks, kernel)
             ->Arg(smoke_series)
             ->Arg(full_series);
+        benchmark::RegisterBenchmark((std::string("period/first_period_") + kernel.name).c_str(), first_period, kernel)
+            ->Unit(benchmark::kMillisecond);
     }
     constexpr std::int64_t smoke_lines = 100;
     constexpr std::int64_t full_lines = 100'000;
