@@ -7,10 +7,12 @@ namespace plot_capital {
 
 // Where a file system cannot make an unnamed file, the chart is first written under a
 // temporary name, and a signal that ends the tool would leave that file behind. Until the
-// chart is committed, the signals that end a process by default remove it first and then end
-// the tool as they would have; SIGINT does the same through interrupt_ends_input. A signal
-// ignored by whoever started the tool stays ignored. SIGKILL cannot be caught: only the
-// unnamed form is safe from it.
+// chart is committed, the signals sent to end a process (hangup, quit, terminate, the user,
+// timer and CPU-limit signals) remove it first and then end the tool as they would have;
+// SIGINT does the same through interrupt_ends_input. Other signals that end a process by
+// default (the real-time ones, for example) are not caught. A signal ignored by whoever
+// started the tool stays ignored. SIGKILL cannot be caught: only the unnamed form is safe
+// from it.
 
 // Blocks the ending signals for its lifetime, so that none arrives between making the
 // temporary file and arranging its removal.
