@@ -28,12 +28,7 @@ extern "C" void end_input_or_end(int signal) {
         errno = saved_errno;
         return;
     }
-    remove_pending_file();
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal, &default_action, nullptr);
-    raise(signal);  // delivered, with its default action, when this handler returns
+    remove_pending_file_and_end(signal);
 }
 
 }  // namespace

@@ -13,14 +13,7 @@ constexpr std::array ending_signals{SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, 
 std::array<char, 4096> pending_path{};  // the temporary file, for the signal handler
 volatile std::sig_atomic_t pending = 0;
 
-extern "C" void remove_pending_and_end(int signal) {
-    remove_pending_file();
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal, &default_action, nullptr);
-    raise(signal);  // delivered, with its default action, when this handler returns
-}
+extern "C" void remove_pending_and_end(int signal) { remove_pending_file_and_end(signal); }
 
 sigset_t ending_set() {
     sigset_t set;
@@ -70,10 +63,15 @@ void keep_on_ending_signals() {
     }
 }
 
-void remove_pending_file() noexcept {
+void remove_pending_file_and_end(int signal) noexcept {
     if (pending != 0) {
         unlink(pending_path.data());
     }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal, &default_action, nullptr);
+    raise(signal);  // delivered, with its default action, when the handler returns
 }
 
 }  // namespace plot_capital

@@ -33,7 +33,9 @@ void remove_on_ending_signals(const std::string& path);
 // Stops removing the file: it has been renamed, or removed already.
 void keep_on_ending_signals();
 
-// Removes the pending file, if there is one. Safe in a signal handler.
-void remove_pending_file() noexcept;
+// For a handler of `signal`: removes the pending file, if there is one, and restores the
+// signal's default action, which ends the tool once the handler returns. Safe in a signal
+// handler.
+void remove_pending_file_and_end(int signal) noexcept;
 
 }  // namespace plot_capital
