@@ -182,6 +182,27 @@ TEST_F(PlotCapital, UnderNohupSighupStaysIgnored) {
     EXPECT_TRUE(out.text().starts_with("lines read       40 ")) << out.text();
 }
 
+// Started with SIGINT ignored, as a script's background job is, the tool leaves it ignored:
+// a SIGINT does not end its input, and the lines written after it are read and drawn.
+TEST_F(PlotCapital, AnIgnoredSigintStaysIgnored) {
+    martingale::pipe_ends input;
+    const captured out;
+    const captured err;
+    const std::vector<std::string> sigint_ignored{"-c", "trap '' INT && exec \"$0\" \"$@\"", tool, "-o",
+                                                  chart.string()};
+    child_process running_tool{"/bin/sh", sigint_ignored, plain_environment, out.fd(), err.fd(), input.read};
+    write_all(input.write, first_lines(3));
+    ASSERT_TRUE(drained(input.read, child_process::patience));
+    ASSERT_EQ(kill(running_tool.pid(), SIGINT), 0);
+    write_all(input.write, fixture().substr(first_lines(3).size()));
+    EXPECT_TRUE(drained(input.read, child_process::patience)) << "the tool stopped reading after SIGINT";
+    input.close_write();
+    const std::optional<int> status = running_tool.wait_for(drawing_patience);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_wait_status(*status) << err.text();
+    EXPECT_TRUE(out.text().starts_with("lines read       40 ")) << out.text();
+}
+
 // gnuplot gone before its script: the tool's write meets a closed pipe, which is reported,
 // not a silent death by SIGPIPE (the tool starts with SIGPIPE's default action).
 TEST_F(PlotCapital, AGnuplotThatEndsBeforeItsScriptIsReported) {

@@ -6,8 +6,9 @@ namespace plot_capital {
 
 // The chart's PNG. gnuplot writes it to an unnamed file in the output's directory, which no
 // failure and no signal, SIGKILL included, can leave behind; the file takes the output's
-// name only once it is whole and on disk. Where the file system cannot make an unnamed file,
-// a temporary name in the same directory is used instead and removed on failure and on the
+// name only once it is whole and on disk. Replacing an existing output takes a link under a
+// temporary name, renamed at once: only a SIGKILL between the two can leave that link. Where the file system cannot
+// make an unnamed file, a temporary name in the same directory is used instead and removed on failure and on the
 // signals that end the tool. With the output "-" the chart goes to standard output once it
 // is whole.
 class chart_file {

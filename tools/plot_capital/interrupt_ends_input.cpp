@@ -28,7 +28,7 @@ extern "C" void end_input_or_end(int signal) {
         errno = saved_errno;
         return;
     }
-    remove_pending_file_and_end_by(signal);
+    remove_pending_file_and_end(signal);
 }
 
 }  // namespace

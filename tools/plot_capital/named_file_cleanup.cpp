@@ -13,7 +13,7 @@ constexpr std::array ending_signals{SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, 
 std::array<char, 4096> pending_path{};  // the temporary file, for the signal handler
 volatile std::sig_atomic_t pending = 0;
 
-extern "C" void remove_pending_and_end(int signal) { remove_pending_file_and_end_by(signal); }
+extern "C" void remove_pending_and_end(int signal) { remove_pending_file_and_end(signal); }
 
 sigset_t ending_set() {
     sigset_t set;
@@ -63,7 +63,7 @@ void keep_on_ending_signals() {
     }
 }
 
-void remove_pending_file_and_end_by(int signal) noexcept {
+void remove_pending_file_and_end(int signal) noexcept {
     if (pending != 0) {
         unlink(pending_path.data());
     }
