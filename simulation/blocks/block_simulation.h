@@ -17,6 +17,15 @@ constexpr std::uint32_t series_until_report(const series_tally& tally) {
     return report_interval + 1 - tally.series_since_report;
 }
 
+// Adds the series of the whole blocks in `batch` to the tally; returns how many there were.
+constexpr std::uint32_t book_batch(series_tally& tally, const block_batch& batch) {
+    const std::uint32_t series = batch.wins + batch.losses;
+    add_results(tally, batch.wins, batch.losses);
+    tally.series_number += series;
+    tally.series_since_report += series;
+    return series;
+}
+
 // Plays `series_count` series exactly as play_series_one_by_one does, with the same
 // tallies, reports and final generator state, but a block of 64 draws at a time. The
 // kernel books whole blocks in one step; the block in which a series reports or the
@@ -35,11 +44,7 @@ void play_series_in_blocks(series_tally& tally, random_source& source, std::uint
         batch.until_event = std::min<std::uint64_t>(series_until_report(tally), series_left);
         const std::uint64_t mask = book_blocks(lanes, batch);
 
-        const std::uint32_t series = batch.wins + batch.losses;
-        add_results(tally, batch.wins, batch.losses);
-        tally.series_number += series;
-        tally.series_since_report += series;
-        series_left -= series;
+        series_left -= book_batch(tally, batch);
         blocks_played += batch.blocks;
         batch = {.lost_bets_carried = batch.lost_bets_carried};
 

@@ -31,9 +31,11 @@ using stream_loss_table = lost_series_table<stream_loss_capacity>;
 class period_engine {
 public:
     period_engine(stream_loss_table& table, block_kernel book_blocks, period_test closes = period_closes)
-        : table_{table}, book_blocks_{book_blocks}, closes_{closes}, cursor_{table}, lanes_{lanes_after(initial_seed)} {
-        source_.seed(initial_seed);
-    }
+        : table_{table},
+          book_blocks_{book_blocks},
+          closes_{closes},
+          cursor_{table},
+          lanes_{lanes_after(initial_seed)} {}
 
     // Plays up to the next series that reports, that one included, and reports it.
     template <class report_sink>
@@ -77,10 +79,7 @@ private:
                 note_losses(block.mask, block.lost_bets_carried, tally_.series_number + block.series_before);
             }
         }
-        const std::uint32_t series = batch.wins + batch.losses;
-        add_results(tally_, batch.wins, batch.losses);
-        tally_.series_number += series;
-        tally_.series_since_report += series;
+        book_batch(tally_, batch);
         lost_bets_carried_ = batch.lost_bets_carried;
 
         if (first_period) {
@@ -101,8 +100,9 @@ private:
     }
 
     void end_first_period() {
-        source_.advance(draws_per_period);
-        const bool starts_over = closes_(source_.state(), lost_bets_carried_);
+        // The generator's state once the draws of the blocks played, the period's, are used.
+        const std::uint32_t state = random_source::step_of(draws_per_period).apply(initial_seed);
+        const bool starts_over = closes_(state, lost_bets_carried_);
         // The first period's series are numbered from 0, so their count is the next number.
         const bool table_fit = table_.close(tally_.series_number);
         if (starts_over && table_fit) {
@@ -119,7 +119,6 @@ private:
     loss_window_cursor<stream_loss_capacity> cursor_;  // set at the period's start once the table is full
     stage stage_ = stage::first_period;
     series_tally tally_;
-    random_source source_;  // at the state of the draws used, once the period has ended
     draw_lanes lanes_;
     unsigned lost_bets_carried_ = 0;
     std::uint64_t blocks_left_ = blocks_per_period;  // of the first period
