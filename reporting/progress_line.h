@@ -14,6 +14,16 @@ inline constexpr std::string_view wins_label = " Vittorie:";
 inline constexpr std::string_view losses_label = " Sconfitte:";
 inline constexpr std::string_view capital_label = " Capitale=";
 
+// The four numbers of one progress line, as the line prints them: signed 32-bit.
+struct progress_line {
+    std::int32_t series_number = 0;
+    std::int32_t wins = 0;
+    std::int32_t losses = 0;
+    std::int32_t capital = 0;
+
+    friend bool operator==(const progress_line&, const progress_line&) = default;
+};
+
 // Writes "Serie numero:<n> Vittorie:<w> Sconfitte:<l> Capitale=<c>\n", inserting
 // each piece straight into the stream.
 void write_progress_line(std::ostream& out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
@@ -34,6 +44,10 @@ struct progress_line_writer {
 
     void operator()(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital) const {
         write_progress_line(out, series_number, wins, losses, capital);
+    }
+
+    void operator()(const progress_line& line) const {
+        write_progress_line(out, line.series_number, line.wins, line.losses, line.capital);
     }
 };
 
