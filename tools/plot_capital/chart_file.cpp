@@ -12,6 +12,7 @@
 #include "tools/plot_capital/chart_error.h"
 #include "tools/plot_capital/named_file_cleanup.h"
 #include "tools/plot_capital/whole_png.h"
+#include "tools/plot_capital/write_all.h"
 
 namespace plot_capital {
 
@@ -58,18 +59,9 @@ private:
     sigset_t previous_{};
 };
 
-void write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            throw chart_error(std::string("cannot write the chart to standard output: ") +
-                              std::strerror(n < 0 ? errno : EIO));
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+void write_to_standard_output(const char* data, std::size_t size) {
+    if (const int error = write_all(STDOUT_FILENO, {data, size}); error != 0) {
+        throw chart_error(std::string("cannot write the chart to standard output: ") + std::strerror(error));
     }
 }
 
@@ -86,7 +78,7 @@ void copy_to_standard_output(int fd) {
         if (n == 0) {
             return;
         }
-        write_all(STDOUT_FILENO, chunk, static_cast<std::size_t>(n));
+        write_to_standard_output(chunk, static_cast<std::size_t>(n));
         offset += n;
     }
 }

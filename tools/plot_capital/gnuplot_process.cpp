@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/plot_capital/chart_error.h"
+#include "tools/plot_capital/write_all.h"
 
 extern char** environ;
 
@@ -98,21 +99,12 @@ void gnuplot_process::run(const gnuplot_script& script) {
         std::fflush(data_) != 0) {
         throw chart_error(std::string("cannot write gnuplot's data: ") + std::strerror(errno));
     }
-    std::string_view commands = script.commands;
-    while (!commands.empty()) {
-        const ssize_t n = write(input_fd_, commands.data(), commands.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            break;  // gnuplot has gone; its status and message tell why
-        }
-        commands.remove_prefix(static_cast<std::size_t>(n));
-    }
+    // A failed write means gnuplot has gone; its status and message tell why.
+    const bool script_sent = write_all(input_fd_, script.commands) == 0;
     close(input_fd_);
     input_fd_ = -1;
     const int status = wait();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !commands.empty()) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !script_sent) {
         throw chart_error("gnuplot failed: " + first_message(errors_));
     }
 }
