@@ -1,6 +1,5 @@
-// The program: plays series from the generator's seed for ever and writes a progress
-// line to standard output every report_interval series. It takes no input: its
-// arguments and environment are ignored.
+// The program: plays series for ever and writes a progress line to standard output
+// every report_interval series. Its arguments and environment are ignored.
 #include <array>
 #include <cstdint>
 

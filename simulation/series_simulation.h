@@ -4,8 +4,8 @@
 
 #include "reporting/progress_line.h"
 #include "simulation/random_source.h"
-#include "simulation/series_constants.h"
 #include "simulation/series_tally.h"
+#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -1,5 +1,8 @@
 #include "simulation/kernels/block_kernel_choice.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace martingale {
 
 namespace {
@@ -18,11 +21,8 @@ constexpr named_block_kernel kernels[] = {
 
 std::vector<named_block_kernel> block_kernels_for(const cpu_features& features) {
     std::vector<named_block_kernel> runnable;
-    for (const named_block_kernel& kernel : kernels) {
-        if (features.include(kernel.needs)) {
-            runnable.push_back(kernel);
-        }
-    }
+    std::ranges::copy_if(kernels, std::back_inserter(runnable),
+                         [&](const named_block_kernel& kernel) { return features.include(kernel.needs); });
     return runnable;
 }
 

@@ -6,13 +6,12 @@
 #include <span>
 
 #include "simulation/blocks/block_simulation.h"
-#include "simulation/blocks/lost_series_in_block.h"
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/period/lost_series_table.h"
-#include "simulation/period/period_constants.h"
 #include "simulation/period/period_replay.h"
 #include "simulation/series_simulation.h"
 #include "simulation/series_tally.h"
+#include "simulation/simulation_constants.h"
 
 namespace martingale {
 
@@ -39,17 +38,15 @@ public:
             reported = true;
             report(line);
         };
-        const auto note_losses = [this](std::uint64_t mask, unsigned lost_bets_carried, std::uint32_t first_series) {
-            lost_series_in_block(mask, lost_bets_carried, [&](std::uint32_t i) { table_.add(first_series + i); });
-        };
+        const auto note_loss = [this](std::uint32_t series_number) { table_.add(series_number); };
         while (!reported && stage_ == stage::first_period) {
-            const unsigned bets = blocks_.play_batch(tally_, series_left_, note_losses, reporting);
+            const unsigned bets = blocks_.play_batch(tally_, series_left_, note_loss, reporting);
             if (series_left_ == 0) {
                 end_first_period(bets);
             }
         }
         while (!reported && stage_ == stage::blocks) {
-            blocks_.play_batch(tally_, series_left_, no_loss_recorder{}, reporting);
+            blocks_.play_batch(tally_, series_left_, nullptr, reporting);
         }
         if (!reported) {
             replay_to_next_line(tally_, cursor_, report);

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "simulation/period/period_constants.h"
-#include "simulation/series_constants.h"
+#include "simulation/simulation_constants.h"
 
 namespace plot_capital {
 

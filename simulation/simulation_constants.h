@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
-#include "simulation/series_constants.h"
-
 namespace martingale {
+
+// The rules of a series and of the program's lines.
+inline constexpr std::uint32_t initial_seed = 1;
+inline constexpr std::uint32_t max_bets_per_series = 10;
+inline constexpr std::uint32_t win_limit = 16383;         // draws 0..16383 win, 16384..32767 lose
+inline constexpr std::uint32_t lost_series_units = 1023;  // 1 + 2 + 4 + ... + 512
+inline constexpr std::uint32_t report_interval = 10000;
 
 // A bet is lost when bit 30 of the state is set, and in a linear congruential
 // generator modulo 2^32 bits 0..k of the state repeat every 2^(k+1) draws. So every

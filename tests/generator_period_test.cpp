@@ -2,14 +2,13 @@
 // generator repeats every 2^31 draws. From seed 1 the 2^31st draw ends a series, so
 // the whole sequence of series, and with it the stream's increments, repeats after
 // one period of 1,074,791,487 series: the figures the program's replay relies on.
-#include "simulation/period/period_constants.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "simulation/blocks/block_simulation.h"
 #include "simulation/kernels/block_kernel_choice.h"
+#include "simulation/simulation_constants.h"
 #include "tests/kernel_parameters.h"
 #include "tests/recorded_reports.h"
 
