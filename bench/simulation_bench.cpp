@@ -7,12 +7,12 @@
 
 #include <csignal>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/blocks/block_simulation.h"
+#include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "tests/child_process.h"
 #include "tests/recorded_reports.h"
@@ -53,8 +53,8 @@ void in_blocks(benchmark::State& state, named_block_kernel kernel) {
 void first_period(benchmark::State& state, named_block_kernel kernel) {
     std::uint64_t lines = 0;
     for (auto _ : state) {
-        const auto table = std::make_unique<stream_loss_table>();
-        period_engine engine{*table, kernel.book_blocks};
+        std::vector<std::uint16_t> table_storage(period_loss_capacity);
+        period_engine engine{table_storage, kernel.book_blocks};
         counted_reports reports;
         while (!engine.replaying()) {
             engine.play_to_next_line(reports);

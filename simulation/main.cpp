@@ -1,4 +1,20 @@
-#include "simulation/series_simulation.h"
+// The program: plays series for ever and writes a progress line to standard output
+// every report_interval series. Its arguments and environment are ignored.
+#include <array>
+#include <cstdint>
 
-// The program takes no input: its arguments and environment are ignored.
-int main() { martingale::run_simulation(); }
+#include "reporting/progress_line.h"
+#include "reporting/standard_output.h"
+#include "simulation/kernels/block_kernel_choice.h"
+#include "simulation/period/period_engine.h"
+
+int main() {
+    using namespace martingale;
+    // The table of the period's lost series lives for the whole process, in static
+    // storage: zeroed pages that are only touched as it fills.
+    static std::array<std::uint16_t, period_loss_capacity> lost_series_gaps;
+    period_engine engine{lost_series_gaps, fastest_block_kernel().book_blocks};
+    for (;;) {
+        engine.play_to_next_line(progress_line_writer{standard_output()});
+    }
+}

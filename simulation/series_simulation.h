@@ -2,16 +2,12 @@
 
 #include <cstdint>
 
+#include "reporting/progress_line.h"
 #include "simulation/random_source.h"
 #include "simulation/series_tally.h"
+#include "simulation/simulation_constants.h"
 
 namespace martingale {
-
-inline constexpr std::uint32_t initial_seed = 1;
-inline constexpr std::uint32_t max_bets_per_series = 10;
-inline constexpr std::uint32_t win_limit = 16383;         // draws 0..16383 win, 16384..32767 lose
-inline constexpr std::uint32_t lost_series_units = 1023;  // 1 + 2 + 4 + ... + 512
-inline constexpr std::uint32_t report_interval = 10000;
 
 // Plays one series: bets until the first win, at most max_bets_per_series of them.
 // Takes exactly one draw per bet. Returns true when the series is won.
@@ -32,10 +28,21 @@ constexpr void add_results(series_tally& tally, std::uint32_t wins, std::uint32_
     tally.units_lost += losses * lost_series_units;
 }
 
-// Books a finished series and, when one is due, hands the tally to `report` as
-// report(series_number, wins, losses, capital), all signed 32-bit.
-// The report test comes before the increments, so the first report follows
-// series number report_interval, the report_interval + 1st series played.
+// Series to play until the next one that reports, that one included. record_series
+// keeps series_since_report within 0..report_interval.
+constexpr std::uint32_t series_until_report(const series_tally& tally) {
+    return report_interval + 1 - tally.series_since_report;
+}
+
+// The line that reports `tally`: its counters read as signed 32-bit numbers.
+constexpr progress_line line_of(const series_tally& tally) {
+    return {static_cast<std::int32_t>(tally.series_number), static_cast<std::int32_t>(tally.wins),
+            static_cast<std::int32_t>(tally.losses), capital(tally)};
+}
+
+// Books a finished series and, when one is due, hands the tally to `report` as a
+// progress_line. The report test comes before the increments, so the first report
+// follows series number report_interval, the report_interval + 1st series played.
 template <class report_sink>
 constexpr void record_series(series_tally& tally, bool won, report_sink&& report) {
     if (won) {
@@ -44,8 +51,7 @@ constexpr void record_series(series_tally& tally, bool won, report_sink&& report
         add_results(tally, 0, 1);
     }
     if (tally.series_since_report == report_interval) {
-        report(static_cast<std::int32_t>(tally.series_number), static_cast<std::int32_t>(tally.wins),
-               static_cast<std::int32_t>(tally.losses), capital(tally));
+        report(line_of(tally));
         tally.series_since_report = 0;
     }
     tally.series_since_report += 1;
@@ -60,9 +66,5 @@ constexpr void play_series_one_by_one(series_tally& tally, draw_source& source, 
         record_series(tally, play_series(source), report);
     }
 }
-
-// The program: seeds the generator, then plays series and writes a progress line
-// every report_interval series, for ever.
-[[noreturn]] void run_simulation();
 
 }  // namespace martingale

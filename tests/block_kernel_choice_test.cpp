@@ -1,4 +1,4 @@
-#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/kernels/block_kernel_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +37,22 @@ TEST(BlockKernelChoice, EveryKernelNeedsEachFeatureItIsBuiltFor) {
         {"x86-64 baseline", {}, {"portable"}},
         {"SSE4.1 without POPCNT", {.sse4_1 = true}, {"portable"}},
         {"POPCNT without SSE4.1", {.popcnt = true}, {"portable"}},
-        {"SSE4.1 and POPCNT", {.sse4_1 = true, .popcnt = true}, {"portable", "sse41"}},
-        {"every feature", haswell, {"portable", "sse41", "avx2"}},
-        {"no LZCNT", without(haswell, &cpu_features::lzcnt), {"portable", "sse41"}},
-        {"no BMI1", without(haswell, &cpu_features::bmi1), {"portable", "sse41"}},
-        {"no AVX2", without(haswell, &cpu_features::avx2), {"portable", "sse41"}},
+        {"SSE4.1 and POPCNT", {.sse4_1 = true, .popcnt = true}, {"sse41", "portable"}},
+        {"every feature", haswell, {"avx2", "sse41", "portable"}},
+        {"no LZCNT", without(haswell, &cpu_features::lzcnt), {"sse41", "portable"}},
+        {"no BMI1", without(haswell, &cpu_features::bmi1), {"sse41", "portable"}},
+        {"no AVX2", without(haswell, &cpu_features::avx2), {"sse41", "portable"}},
         {"no POPCNT", without(haswell, &cpu_features::popcnt), {"portable"}},
         {"no SSE4.1", without(haswell, &cpu_features::sse4_1), {"portable"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.processor);
 #if MARTINGALE_HAS_X86_KERNELS
         const std::vector<std::string>& expected = c.kernels;
 #else
         const std::vector<std::string> expected{"portable"};
 #endif
-        EXPECT_EQ(names(block_kernels_for(c.features)), expected) << c.processor;
+        EXPECT_EQ(names(block_kernels_for(c.features)), expected);
     }
 }
 
@@ -85,7 +86,7 @@ TEST(BlockKernelChoice, SupportsEveryKernelThisProcessorCanRun) {
     }
     const std::vector<std::string> expected = names(block_kernels_for(*listed));
     EXPECT_EQ(names(supported_block_kernels()), expected);
-    EXPECT_EQ(fastest_block_kernel().name, expected.back()) << "the program's choice";
+    EXPECT_EQ(fastest_block_kernel().name, expected.front()) << "the program's choice";
 }
 
 }  // namespace

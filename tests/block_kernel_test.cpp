@@ -1,11 +1,11 @@
-#include "simulation/blocks/block_kernel.h"
+#include "simulation/kernels/block_kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 
-#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/series_simulation.h"
 #include "tests/kernel_parameters.h"
 

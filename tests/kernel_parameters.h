@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/kernels/block_kernel_choice.h"
 
 namespace martingale {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -11,13 +12,19 @@ namespace {
 
 constexpr std::size_t small_capacity = 64;
 
-lost_series_table<small_capacity> table_of(std::uint32_t period_series, const std::vector<std::uint32_t>& positions) {
-    lost_series_table<small_capacity> table;
+// A finished table of the lost series at `positions`, with its storage.
+struct table_with_storage {
+    std::unique_ptr<std::uint16_t[]> storage = std::make_unique<std::uint16_t[]>(small_capacity);
+    lost_series_table table{{storage.get(), small_capacity}};
+};
+
+std::unique_ptr<table_with_storage> table_of(std::uint32_t period_series, const std::vector<std::uint32_t>& positions) {
+    auto made = std::make_unique<table_with_storage>();
     for (const std::uint32_t position : positions) {
-        EXPECT_TRUE(table.add(position));
+        EXPECT_TRUE(made->table.add(position));
     }
-    EXPECT_TRUE(table.close(period_series));
-    return table;
+    EXPECT_TRUE(made->table.finish(period_series));
+    return made;
 }
 
 TEST(LossWindowCursor, CountsEachWindowFromWhereTheLastOneEnded) {
@@ -46,11 +53,12 @@ TEST(LossWindowCursor, CountsEachWindowFromWhereTheLastOneEnded) {
         {"the longest window", 3, {2}, {{0xFFFF'FFFFu, 1'431'655'765u, 0}, {2, 0, 2}, {1, 1, 0}}},
     };
     for (const auto& c : cases) {
-        const auto table = table_of(c.period_series, c.positions);
-        loss_window_cursor cursor{table};
+        SCOPED_TRACE(c.what);
+        const auto made = table_of(c.period_series, c.positions);
+        loss_window_cursor cursor{made->table};
         for (std::size_t i = 0; i < c.windows.size(); ++i) {
-            EXPECT_EQ(cursor.count_losses(c.windows[i].series), c.windows[i].losses) << c.what << ", window " << i;
-            EXPECT_EQ(cursor.offset(), c.windows[i].offset_after) << c.what << ", window " << i;
+            EXPECT_EQ(cursor.count_losses(c.windows[i].series), c.windows[i].losses) << "window " << i;
+            EXPECT_EQ(cursor.offset(), c.windows[i].offset_after) << "window " << i;
         }
     }
 }
@@ -68,8 +76,8 @@ TEST(LossWindowCursor, AgreesWithCountingSeriesOneByOneOnRandomPeriods) {
                 positions.push_back(position);
             }
         }
-        const auto table = table_of(period_series, positions);
-        loss_window_cursor cursor{table};
+        const auto made = table_of(period_series, positions);
+        loss_window_cursor cursor{made->table};
         std::uint32_t offset = 0;
         for (int window = 0; window < 50; ++window) {
             const auto series = static_cast<std::uint32_t>(random() % 150);

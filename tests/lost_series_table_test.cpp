@@ -3,24 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <vector>
 
 namespace martingale {
 namespace {
 
 TEST(LostSeriesTable, HoldsGapsBetweenPositionsOnceClosed) {
-    lost_series_table<4> table;
+    std::uint16_t storage[4];
+    lost_series_table table{storage};
     for (const std::uint32_t position : {0u, 3u, 65'538u}) {
         EXPECT_TRUE(table.add(position));
     }
-    EXPECT_FALSE(table.fit_for_use());  // not until it is closed
-    EXPECT_TRUE(table.close(70'000));
+    EXPECT_FALSE(table.fit_for_use());  // not until it is finished
+    EXPECT_TRUE(table.finish(70'000));
     EXPECT_TRUE(table.fit_for_use());
     EXPECT_EQ(table.period_series(), 70'000u);
     ASSERT_EQ(table.loss_count(), 3u);
     EXPECT_EQ(table.gap(0), 0u);
     EXPECT_EQ(table.gap(1), 3u);
     EXPECT_EQ(table.gap(2), 65'535u);
+}
+
+TEST(LostSeriesTable, KeepsItsGapsInTheStorageItIsGivenAndNowhereElse) {
+    std::uint16_t storage[6] = {7, 7, 7, 7, 7, 7};
+    lost_series_table table{std::span{storage}.first(4)};
+    for (const std::uint32_t position : {2u, 5u, 6u, 10u}) {
+        ASSERT_TRUE(table.add(position));
+    }
+    EXPECT_FALSE(table.add(11));  // the storage is full
+    EXPECT_EQ(std::vector<std::uint16_t>(std::begin(storage), std::end(storage)),
+              (std::vector<std::uint16_t>{2, 3, 1, 4, 7, 7}));
 }
 
 TEST(LostSeriesTable, WhatItCannotHoldLeavesItUnfitForGood) {
@@ -35,17 +49,19 @@ TEST(LostSeriesTable, WhatItCannotHoldLeavesItUnfitForGood) {
         {"more losses than room", {0, 1, 2, 3, 4}, 10},
     };
     for (const auto& c : cases) {
-        lost_series_table<4> table;
+        SCOPED_TRACE(c.what);
+        std::uint16_t storage[4];
+        lost_series_table table{storage};
         for (std::size_t i = 0; i + 1 < c.positions.size(); ++i) {
-            ASSERT_TRUE(table.add(c.positions[i])) << c.what;
+            ASSERT_TRUE(table.add(c.positions[i]));
         }
-        EXPECT_FALSE(table.add(c.positions.back())) << c.what;
-        EXPECT_FALSE(table.close(c.period_series)) << c.what;
-        EXPECT_FALSE(table.fit_for_use()) << c.what;
+        EXPECT_FALSE(table.add(c.positions.back()));
+        EXPECT_FALSE(table.finish(c.period_series));
+        EXPECT_FALSE(table.fit_for_use());
     }
 }
 
-TEST(LostSeriesTable, ClosingRefusesPeriodsThatDoNotHoldEveryLoss) {
+TEST(LostSeriesTable, FinishingRefusesPeriodsThatDoNotHoldEveryLoss) {
     struct close_case {
         std::vector<std::uint32_t> positions;
         std::uint32_t period_series;
@@ -55,21 +71,23 @@ TEST(LostSeriesTable, ClosingRefusesPeriodsThatDoNotHoldEveryLoss) {
         {{}, 1, true}, {{}, 0, false}, {{0}, 1, true}, {{4, 9}, 10, true}, {{4, 9}, 9, false}, {{4, 9}, 5, false},
     };
     for (const auto& c : cases) {
-        lost_series_table<4> table;
+        std::uint16_t storage[4];
+        lost_series_table table{storage};
         for (const std::uint32_t position : c.positions) {
             ASSERT_TRUE(table.add(position));
         }
-        EXPECT_EQ(table.close(c.period_series), c.fit) << c.positions.size() << " losses in " << c.period_series;
+        EXPECT_EQ(table.finish(c.period_series), c.fit) << c.positions.size() << " losses in " << c.period_series;
         EXPECT_EQ(table.fit_for_use(), c.fit);
     }
 }
 
-TEST(LostSeriesTable, TakesNothingOnceClosed) {
-    lost_series_table<4> table;
+TEST(LostSeriesTable, TakesNothingOnceFinished) {
+    std::uint16_t storage[4];
+    lost_series_table table{storage};
     ASSERT_TRUE(table.add(1));
-    ASSERT_TRUE(table.close(10));
+    ASSERT_TRUE(table.finish(10));
     EXPECT_FALSE(table.add(2));
-    EXPECT_FALSE(table.close(10));
+    EXPECT_FALSE(table.finish(10));
     EXPECT_FALSE(table.fit_for_use());
 }
 

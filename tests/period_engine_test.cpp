@@ -3,30 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <vector>
 
 #include "reporting/progress_line.h"
-#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/kernels/block_kernel_choice.h"
 #include "tests/recorded_reports.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MARTINGALE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MARTINGALE_SANITIZED 1
-#endif
-#endif
 
 namespace martingale {
 namespace {
 
-constexpr std::uint64_t lines_per_period = 107'479;  // the first period ends in the window of the next line
+// The lines before the first period ends, in the window of the next line: 107,479.
+constexpr std::uint64_t lines_per_period = (series_per_period - 1) / report_interval;
 
 // The first `lines` lines of the stream, played by the block engine alone.
-std::vector<progress_report> block_engine_lines(std::uint64_t lines) {
+std::vector<progress_line> block_engine_lines(std::uint64_t lines) {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
@@ -37,11 +29,12 @@ std::vector<progress_report> block_engine_lines(std::uint64_t lines) {
 }
 
 struct engine_under_test {
-    std::unique_ptr<stream_loss_table> table = std::make_unique<stream_loss_table>();
+    std::vector<std::uint16_t> table_storage;
     period_engine engine;
 
-    explicit engine_under_test(period_test closes = period_closes)
-        : engine{*table, fastest_block_kernel().book_blocks, closes} {}
+    explicit engine_under_test(std::size_t table_capacity = period_loss_capacity,
+                               std::uint64_t period_series = series_per_period)
+        : table_storage(table_capacity), engine{table_storage, fastest_block_kernel().book_blocks, period_series} {}
 
     template <class report_sink>
     void play_lines(std::uint64_t lines, report_sink&& report) {
@@ -56,7 +49,7 @@ struct engine_under_test {
 TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
     // Past the ends of the first three periods and well into the fourth.
     constexpr std::uint64_t lines = 3 * lines_per_period + 50'000;
-    const std::vector<progress_report> expected = block_engine_lines(lines);
+    const std::vector<progress_line> expected = block_engine_lines(lines);
 
     engine_under_test played;
     recorded_reports first_period;
@@ -69,56 +62,40 @@ TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
 
     ASSERT_EQ(first_period.reports.size() + rest.reports.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const progress_report& line =
-            i < lines_per_period ? first_period.reports[i] : rest.reports[i - lines_per_period];
+        const progress_line& line = i < lines_per_period ? first_period.reports[i] : rest.reports[i - lines_per_period];
         ASSERT_EQ(line, expected[i]) << "line " << i + 1;
     }
 }
 
-TEST(PeriodEngine, PeriodClosesOnlyAtItsStateWithNoSeriesInProgress) {
-    struct close_case {
-        std::uint32_t state;
-        unsigned lost_bets_carried;
-        bool closes;
+// The engine replays only what it has seen hold: the period's last series ending a block
+// with the kernel's lanes back at the seed's, and every lost series in the table.
+TEST(PeriodEngine, WithoutProofOfThePeriodGoesOnPlayingBlocks) {
+    constexpr std::uint64_t lines = lines_per_period + 200;
+    static const std::vector<progress_line> expected = block_engine_lines(lines);
+    struct unproven_case {
+        const char* what;
+        std::size_t table_capacity;
+        std::uint64_t period_series;
     };
-    const std::vector<close_case> cases{
-        {0x8000'0001u, 0, true},  {0x8000'0001u, 1, false}, {0x8000'0001u, 9, false},
-        {initial_seed, 0, false}, {0x8000'0000u, 0, false}, {0x8000'0002u, 0, false},
+    const std::vector<unproven_case> cases{
+        {"a period a series short: its last series ends inside a block", period_loss_capacity, series_per_period - 1},
+        {"20,079 series, ending block 633: the lanes are not the seed's", period_loss_capacity, 20'079},
+        {"a table too small for the period's losses", losses_per_period - 1, series_per_period},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(period_closes(c.state, c.lost_bets_carried), c.closes)
-            << std::hex << c.state << " carry " << c.lost_bets_carried;
+        SCOPED_TRACE(c.what);
+        engine_under_test played{c.table_capacity, c.period_series};
+        recorded_reports all;
+        played.play_lines(lines, all);
+        EXPECT_FALSE(played.engine.replaying());
+        EXPECT_EQ(all.reports, expected);
     }
 }
 
-// What the engine was asked when its first period ended, by a test that refuses.
-struct asked_at_period_end {
-    int times = 0;
-    std::uint32_t state = 0;
-    unsigned lost_bets_carried = 10;
-};
-asked_at_period_end asked;
-
-bool refuse(std::uint32_t state, unsigned lost_bets_carried) {
-    asked = {asked.times + 1, state, lost_bets_carried};
-    return false;
-}
-
-TEST(PeriodEngine, WithoutProofOfThePeriodGoesOnPlayingBlocks) {
-    constexpr std::uint64_t lines = lines_per_period + 200;
-    const std::vector<progress_report> expected = block_engine_lines(lines);
-
-    asked = {};
-    engine_under_test played{refuse};
-    played.skip_lines(lines_per_period - 1);
-    recorded_reports around_the_end;
-    played.play_lines(lines - (lines_per_period - 1), around_the_end);
-    EXPECT_FALSE(played.engine.replaying());
-    EXPECT_EQ(asked.times, 1);
-    EXPECT_EQ(asked.state, state_after_period);
-    EXPECT_EQ(asked.lost_bets_carried, 0u);
-    EXPECT_EQ(around_the_end.reports,
-              std::vector<progress_report>(expected.begin() + lines_per_period - 1, expected.end()));
+TEST(PeriodEngine, ReplaysWhenTheTableJustHoldsThePeriod) {
+    engine_under_test played{losses_per_period};
+    played.skip_lines(lines_per_period + 1);
+    EXPECT_TRUE(played.engine.replaying());
 }
 
 // A stream buffer whose every write fails, as on a full disk.
@@ -129,7 +106,7 @@ struct failing_buffer : std::streambuf {
 TEST(PeriodEngine, ReplayGoesOnExactlyWhileWritesFail) {
     constexpr std::uint64_t silent_lines = 1'000;
     constexpr std::uint64_t lines = lines_per_period + silent_lines + 100;
-    const std::vector<progress_report> expected = block_engine_lines(lines);
+    const std::vector<progress_line> expected = block_engine_lines(lines);
 
     engine_under_test played;
     played.skip_lines(lines_per_period + 1);
@@ -141,7 +118,7 @@ TEST(PeriodEngine, ReplayGoesOnExactlyWhileWritesFail) {
     recorded_reports after;
     played.play_lines(lines - lines_per_period - silent_lines, after);
     EXPECT_EQ(after.reports,
-              std::vector<progress_report>(expected.begin() + lines_per_period + silent_lines, expected.end()));
+              std::vector<progress_line>(expected.begin() + lines_per_period + silent_lines, expected.end()));
 }
 
 TEST(PeriodEngine, FarOutLinesPastTheSignedWrapOfTheLosses) {
@@ -153,7 +130,7 @@ TEST(PeriodEngine, FarOutLinesPastTheSignedWrapOfTheLosses) {
     //   build/test/tests/print_block_engine_lines 220000000 220000001 250000000
     struct known_line {
         std::uint64_t line;
-        progress_report report;
+        progress_line report;
     };
     const std::vector<known_line> known{
         {220'000'000, {976'744'448, -1'171'819'018, -2'146'403'829, -128'990'207}},

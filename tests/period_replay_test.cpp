@@ -14,24 +14,23 @@ namespace {
 
 constexpr std::size_t small_capacity = 4096;
 
+// A period of `series` series, each lost with the given chance, and its table.
 struct synthetic_period {
     std::vector<bool> lost;
-    lost_series_table<small_capacity> table;
-};
+    std::vector<std::uint16_t> storage = std::vector<std::uint16_t>(small_capacity);
+    lost_series_table table{storage};
 
-// A period of `series` series, each lost with the given chance.
-synthetic_period random_period(std::uint32_t series, double loss_chance, std::mt19937& random) {
-    synthetic_period period{std::vector<bool>(series), {}};
-    std::bernoulli_distribution lost{loss_chance};
-    for (std::uint32_t position = 0; position < series; ++position) {
-        period.lost[position] = lost(random);
-        if (period.lost[position]) {
-            EXPECT_TRUE(period.table.add(position));
+    synthetic_period(std::uint32_t series, double loss_chance, std::mt19937& random) : lost(series) {
+        std::bernoulli_distribution losing{loss_chance};
+        for (std::uint32_t position = 0; position < series; ++position) {
+            lost[position] = losing(random);
+            if (lost[position]) {
+                EXPECT_TRUE(table.add(position));
+            }
         }
+        EXPECT_TRUE(table.finish(series));
     }
-    EXPECT_TRUE(period.table.close(series));
-    return period;
-}
+};
 
 TEST(PeriodReplay, SameTalliesAndLinesAsRecordingTheRepeatedSeriesOneByOne) {
     struct replay_case {
@@ -59,7 +58,8 @@ TEST(PeriodReplay, SameTalliesAndLinesAsRecordingTheRepeatedSeriesOneByOne) {
     };
     std::mt19937 random{5};
     for (const auto& c : cases) {
-        const synthetic_period period = random_period(c.period_series, c.loss_chance, random);
+        SCOPED_TRACE(c.what);
+        const synthetic_period period{c.period_series, c.loss_chance, random};
         constexpr int lines = 40;
 
         series_tally expected = c.start;
@@ -75,8 +75,8 @@ TEST(PeriodReplay, SameTalliesAndLinesAsRecordingTheRepeatedSeriesOneByOne) {
         for (int line = 0; line < lines; ++line) {
             replay_to_next_line(replayed, cursor, replayed_lines);
         }
-        EXPECT_EQ(replayed_lines.reports, expected_lines.reports) << c.what;
-        EXPECT_EQ(replayed, expected) << c.what;
+        EXPECT_EQ(replayed_lines.reports, expected_lines.reports);
+        EXPECT_EQ(replayed, expected);
     }
 }
 

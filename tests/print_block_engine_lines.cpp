@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/blocks/block_simulation.h"
+#include "simulation/kernels/block_kernel_choice.h"
 
 int main(int argc, char** argv) {
     std::vector<std::uint64_t> wanted;
@@ -28,11 +28,10 @@ int main(int argc, char** argv) {
     martingale::series_tally tally;
     std::uint64_t line = 0;
     std::size_t next = 0;
-    const auto print_wanted = [&](std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                                  std::int32_t capital) {
+    const auto print_wanted = [&](const martingale::progress_line& l) {
         if (++line == wanted[next]) {
-            std::printf("line %" PRIu64 ": {%" PRId32 ", %" PRId32 ", %" PRId32 ", %" PRId32 "}\n", line, series_number,
-                        wins, losses, capital);
+            std::printf("line %" PRIu64 ": {%" PRId32 ", %" PRId32 ", %" PRId32 ", %" PRId32 "}\n", line,
+                        l.series_number, l.wins, l.losses, l.capital);
             std::fflush(stdout);
             ++next;
         }

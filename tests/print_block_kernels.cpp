@@ -3,12 +3,13 @@
 //   supported portable sse41 avx2
 //   chosen avx2
 #include <cstdio>
+#include <ranges>
 
-#include "simulation/blocks/block_kernel_choice.h"
+#include "simulation/kernels/block_kernel_choice.h"
 
 int main() {
     std::printf("supported");
-    for (const martingale::named_block_kernel& kernel : martingale::supported_block_kernels()) {
+    for (const martingale::named_block_kernel& kernel : martingale::supported_block_kernels() | std::views::reverse) {
         std::printf(" %s", kernel.name);
     }
     std::printf("\nchosen %s\n", martingale::fastest_block_kernel().name);

@@ -4,34 +4,29 @@
 #include <ostream>
 #include <vector>
 
+#include "reporting/progress_line.h"
+
 namespace martingale {
 
-struct progress_report {
-    std::int32_t series_number;
-    std::int32_t wins;
-    std::int32_t losses;
-    std::int32_t capital;
+inline std::ostream& operator<<(std::ostream& out, const progress_line& line) {
+    return out << "{" << line.series_number << ", " << line.wins << ", " << line.losses << ", " << line.capital << "}";
+}
 
-    friend bool operator==(const progress_report&, const progress_report&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const progress_report& r) {
-        return out << "{" << r.series_number << ", " << r.wins << ", " << r.losses << ", " << r.capital << "}";
-    }
-};
+// The name the output's tests still use for a line's numbers.
+using progress_report = progress_line;
 
 // A report sink that keeps every report it is given.
 struct recorded_reports {
-    std::vector<progress_report> reports;
+    std::vector<progress_line> reports;
 
-    void operator()(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital) {
-        reports.push_back({series_number, wins, losses, capital});
-    }
+    void operator()(const progress_line& line) { reports.push_back(line); }
 };
 
 // A report sink that only counts the reports it is given.
 struct counted_reports {
     std::uint64_t count = 0;
 
-    void operator()(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { ++count; }
+    void operator()(const progress_line&) { ++count; }
 };
 
 }  // namespace martingale

@@ -34,9 +34,10 @@ TEST(PlaySeries, WinsAtTheFirstWonBetAndTakesOneDrawPerBet) {
         {"ten top draws lose the series", repeated(32767, 10, {0}), false, 10},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         scripted_draws source{c.draws};
-        EXPECT_EQ(play_series(source), c.won) << c.name;
-        EXPECT_EQ(source.taken(), c.draws_taken) << c.name;
+        EXPECT_EQ(play_series(source), c.won);
+        EXPECT_EQ(source.taken(), c.draws_taken);
     }
 }
 
@@ -72,7 +73,7 @@ TEST(SeriesSimulation, FirstThreeLinesWithSeedOne) {
     series_tally tally;
     recorded_reports sink;
     play_series_one_by_one(tally, source, 30'001, sink);
-    const std::vector<progress_report> expected{
+    const std::vector<progress_line> expected{
         {10000, 9989, 12, -2287},
         {20000, 19978, 23, -3551},
         {30000, 29970, 31, -1743},

@@ -28,6 +28,8 @@ inline constexpr std::uint32_t doubled_lost_bet_bit = lost_bet_bit + 1;
 // the lanes do not depend on each other, so they advance in parallel.
 struct draw_lanes {
     std::array<std::uint32_t, draws_per_block> doubled_states;
+
+    friend bool operator==(const draw_lanes&, const draw_lanes&) = default;
 };
 
 inline constexpr lcg_step block_step = random_source::step_of(draws_per_block);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "simulation/period/lost_series_table.h"
@@ -11,13 +10,10 @@ namespace martingale {
 // the lost series of the next window from a table of the period's losses, wrapping past
 // the period's end as often as the window asks. The place stays inside the period and
 // whole periods are counted modulo 2^32, so the counts are exact however far it goes.
-template <std::size_t capacity>
 class loss_window_cursor {
 public:
-    using table_type = lost_series_table<capacity>;
-
     // At the start of the period of `table`, which must be fit for use.
-    constexpr explicit loss_window_cursor(const table_type& table) : table_{&table} { restart(); }
+    constexpr explicit loss_window_cursor(const lost_series_table& table) : table_{&table} { restart(); }
 
     // Moves past the next `series` series and returns how many of them are lost, modulo 2^32.
     constexpr std::uint32_t count_losses(std::uint32_t series) {
@@ -53,7 +49,7 @@ private:
         next_position_ = next_ < table_->loss_count() ? next_position_ + table_->gap(next_) : table_->period_series();
     }
 
-    const table_type* table_;
+    const lost_series_table* table_;
     std::uint32_t offset_ = 0;
     std::uint32_t next_ = 0;           // index of the first lost series at or after offset_
     std::uint32_t next_position_ = 0;  // its position, or the period's length when none is left

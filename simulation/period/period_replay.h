@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-#include "simulation/blocks/block_simulation.h"
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/series_simulation.h"
 #include "simulation/series_tally.h"
@@ -13,15 +11,14 @@ namespace martingale {
 // Plays the series up to the next report, that one included, from the period's table
 // of losses rather than from draws, and reports. The tallies move exactly as
 // record_series moves them for the same series, one at a time.
-template <std::size_t capacity, class report_sink>
-constexpr void replay_to_next_line(series_tally& tally, loss_window_cursor<capacity>& cursor, report_sink&& report) {
+template <class report_sink>
+constexpr void replay_to_next_line(series_tally& tally, loss_window_cursor& cursor, report_sink&& report) {
     const std::uint32_t series = series_until_report(tally);
     const std::uint32_t losses = cursor.count_losses(series);
     add_results(tally, series - losses, losses);
     // The last of them is the one that reports.
     tally.series_number += series - 1;
-    report(static_cast<std::int32_t>(tally.series_number), static_cast<std::int32_t>(tally.wins),
-           static_cast<std::int32_t>(tally.losses), capital(tally));
+    report(line_of(tally));
     tally.series_number += 1;
     tally.series_since_report = 1;
 }

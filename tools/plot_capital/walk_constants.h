@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "simulation/series_simulation.h"
+#include "simulation/simulation_constants.h"
 
 namespace plot_capital {
 
@@ -17,13 +17,11 @@ inline constexpr double lost_series_chance = 1.0 / 1024.0;
 inline constexpr double series_variance = 1023.0;  // units^2 per series of the fair game
 
 // The generator's loss bits repeat every 2^31 draws, and from seed 1 the whole sequence of
-// series repeats with them: one period is this many series, of which this many are lost.
-inline constexpr std::int64_t period_series = 1'074'791'487;
-inline constexpr std::int64_t period_losses = 1'049'663;
-// Capital change per period: 2^30 wins - 1023 * 1,049,663 losses.
-inline constexpr std::int64_t period_capital_change = 1'073'741'824 - std::int64_t{lost_series_units} * period_losses;
-static_assert(period_capital_change == -63'425);
-static_assert(period_series - period_losses == 1'073'741'824);
+// series repeats with them: one period is this many series, of which this many are lost,
+// and changes the capital by this much.
+inline constexpr std::int64_t period_series = martingale::series_per_period;
+inline constexpr std::int64_t period_losses = martingale::losses_per_period;
+inline constexpr std::int64_t period_capital_change = martingale::capital_per_period;
 
 // The lost series among the first n series, less floor(n * period_losses / period_series),
 // stays within these bounds for every n: over one period from seed 1 (series 1 to

@@ -1,4 +1,4 @@
-#include "simulation/blocks/cpu_features.h"
+#include "simulation/kernels/cpu_features.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

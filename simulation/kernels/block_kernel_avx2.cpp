@@ -1,4 +1,4 @@
-#include "simulation/blocks/block_kernel.h"
+#include "simulation/kernels/block_kernel.h"
 
 #if MARTINGALE_HAS_X86_KERNELS
 
@@ -23,11 +23,11 @@ constexpr int lanes_per_vector = 8;
 // packs(a, b) puts a[0..3] b[0..3] in the low half and a[4..7] b[4..7] in the high half.
 constexpr int mask_bit(int v, int j) { return 32 * (v / 4) + 16 * (j / 4) + 8 * (v / 2 % 2) + 4 * (v % 2) + j % 4; }
 
-// Nothing here asks the stack for 32-byte alignment: Windows x64 keeps it 16-byte
-// aligned only, and not every MinGW-w64 GCC realigns it for 32-byte locals and spills,
-// so an aligned 256-bit move to one could fault. The lanes go through plain arrays
-// with unaligned loads and stores, and a Windows build assembles any aligned vector
-// move the compiler makes as an unaligned one.
+// Windows x64 keeps the stack 16-byte aligned only, and not every MinGW-w64 GCC
+// realigns it for 32-byte locals and spills, so an aligned 256-bit move to the stack
+// could fault there. What keeps Windows safe is the build: it assembles every aligned
+// vector move of this file as an unaligned one, and a test of the Windows build finds
+// no aligned 256-bit stack move in the program. The lanes load and store unaligned.
 struct vector_lanes {
     __m256i state[vectors];
 };

@@ -1,5 +1,5 @@
-#include "simulation/blocks/block_kernel.h"
-#include "simulation/blocks/block_kernel_generic.h"
+#include "simulation/kernels/block_kernel.h"
+#include "simulation/kernels/block_kernel_generic.h"
 
 namespace martingale {
 

@@ -18,9 +18,9 @@ std::uint64_t book_blocks_portable(draw_lanes& lanes, block_batch& batch);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define MARTINGALE_HAS_X86_KERNELS 1
-// The plain C++ kernel built for SSE4.1 and POPCNT.
+// The plain C++ kernel built for later x86 processors, and eight 8-lane AVX2 vectors;
+// what each needs of the processor is in its row of block_kernel_choice.cpp.
 std::uint64_t book_blocks_sse41(draw_lanes& lanes, block_batch& batch);
-// Eight 8-lane AVX2 vectors, with the bit instructions that come with AVX2 processors.
 std::uint64_t book_blocks_avx2(draw_lanes& lanes, block_batch& batch);
 #endif
 

@@ -1,24 +1,22 @@
 // A bet is lost when bit 30 of the generator's state is set, and bit 30 of this
 // generator repeats every 2^31 draws. From seed 1 the 2^31st draw ends a series, so
 // the whole sequence of series, and with it the stream's increments, repeats after
-// one period of 1,074,791,487 series.
+// one period of 1,074,791,487 series: the figures the program's replay relies on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/blocks/block_simulation.h"
+#include "simulation/kernels/block_kernel_choice.h"
+#include "simulation/simulation_constants.h"
 #include "tests/kernel_parameters.h"
 #include "tests/recorded_reports.h"
 
 namespace martingale {
 namespace {
 
-constexpr std::uint64_t series_per_period = 1'074'791'487;
-constexpr std::uint32_t wins_per_period = std::uint32_t{1} << 30;
-constexpr std::uint32_t losses_per_period = 1'049'663;
-constexpr std::int32_t capital_per_period = -63'425;
 constexpr std::uint32_t state_after_period = (std::uint32_t{1} << 31) + 1;  // 2^31 draws from seed 1
+static_assert(random_source::step_of(draws_per_period).apply(initial_seed) == state_after_period);
 
 void expect_one_period(const series_tally& tally, const random_source& source, std::uint64_t reports) {
     EXPECT_EQ(tally.series_number, series_per_period);
@@ -29,9 +27,9 @@ void expect_one_period(const series_tally& tally, const random_source& source, s
     EXPECT_EQ(reports, (series_per_period - 1) / report_interval);
 }
 
-class StreamPeriod : public testing::TestWithParam<named_block_kernel> {};
+class GeneratorPeriod : public testing::TestWithParam<named_block_kernel> {};
 
-TEST_P(StreamPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) {
+TEST_P(GeneratorPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
@@ -53,11 +51,11 @@ TEST_P(StreamPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) {
     EXPECT_EQ(next_reports.reports, first_reports.reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKernel, StreamPeriod, every_supported_kernel(), kernel_name);
+INSTANTIATE_TEST_SUITE_P(EveryKernel, GeneratorPeriod, every_supported_kernel(), kernel_name);
 
 // About 10 s, and under the sanitizers 10 s with g++ and 20 s with clang: the loop keeps
 // its state in registers, which they do not check.
-TEST(StreamPeriod, OneByOneDefinitionPlaysTheSamePeriod) {
+TEST(GeneratorPeriod, OneByOneDefinitionPlaysTheSamePeriod) {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;

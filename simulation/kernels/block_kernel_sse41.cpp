@@ -1,8 +1,8 @@
-#include "simulation/blocks/block_kernel.h"
+#include "simulation/kernels/block_kernel.h"
 
 #if MARTINGALE_HAS_X86_KERNELS
 
-#include "simulation/blocks/block_kernel_generic.h"
+#include "simulation/kernels/block_kernel_generic.h"
 
 namespace martingale {
 
