@@ -31,20 +31,17 @@ std::vector<std::string> sorted_files_in(const fs::path& directory) {
 }
 
 // In a /dev of its own, where /dev/stdout and the rest are the usual links into /proc.
-// Each name of a descriptor writes the chart to that descriptor, whatever file it is open
-// on, and every link in /dev stays as it was.
+// Each name of a descriptor writes the chart to that descriptor, here a pipe, and every link
+// in /dev stays as it was.
 TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
     SKIP_WITHOUT_PRIVATE_MOUNTS();
     const struct {
         const char* output;
-        const char* redirections;  // the chart goes to chart.png, the summary to summary.txt
+        const char* redirections;  // the chart goes to the pipe, the summary to summary.txt
     } cases[] = {
-        {"/dev/stdout", ">\"$3/chart.png\" 2>\"$3/summary.txt\""},
-        {"/dev/fd/1", ">\"$3/chart.png\" 2>\"$3/summary.txt\""},
-        {"/proc/self/fd/1", ">\"$3/chart.png\" 2>\"$3/summary.txt\""},
-        {"/dev/stderr", "2>\"$3/chart.png\" >\"$3/summary.txt\""},
-        {"/dev/fd/5", "5>\"$3/chart.png\" >\"$3/summary.txt\""},
-        {"/proc/self/fd/5", "5>\"$3/chart.png\" >\"$3/summary.txt\""},
+        {"/dev/stdout", "2>\"$3/summary.txt\""},     {"/dev/fd/1", "2>\"$3/summary.txt\""},
+        {"/proc/self/fd/1", "2>\"$3/summary.txt\""}, {"/dev/stderr", "2>&1 >\"$3/summary.txt\""},
+        {"/dev/fd/5", "5>&1 >\"$3/summary.txt\""},   {"/proc/self/fd/5", "5>&1 >\"$3/summary.txt\""},
     };
     const tool_result reference = run(fixture());
     ASSERT_EQ(reference.exit_code, 0) << reference.err;
@@ -53,23 +50,25 @@ TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
         const std::string script =
             "mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && ln -s /proc/self/fd /dev/fd &&"
             " ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr || exit 99\n"
-            "\"$1\" -o " +
+            "{ \"$1\" -o " +
             std::string(c.output) + " \"$2\" " + c.redirections +
-            "\n"
-            "status=$?\n"
+            "; echo $? > \"$3/status\"; } | cat > \"$3/chart.png\"\n"
             "for link in fd stdout stderr; do echo \"$link -> $(readlink /dev/$link)\"; done\n"
-            "ls -A /dev | tr '\\n' ' '\n"
-            "exit $status\n";
+            "ls -A /dev | tr '\\n' ' '\n";
         const tool_result result = in_private_mounts(script, directory);
-        EXPECT_EQ(result.exit_code, 0) << c.output << ": " << result.err << contents_of(directory / "summary.txt");
+        EXPECT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
+        EXPECT_EQ(contents_of(directory / "status"), "0\n")
+            << c.output << ": " << contents_of(directory / "summary.txt");
         EXPECT_EQ(result.out,
                   "fd -> /proc/self/fd\nstdout -> /proc/self/fd/1\nstderr -> /proc/self/fd/2\nfd null stderr stdout ")
             << c.output;
         EXPECT_TRUE(is_whole_png(contents_of(chart))) << c.output;
         EXPECT_EQ(contents_of(directory / "summary.txt"), reference.out) << c.output;
-        EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"chart.png", "summary.txt"})) << c.output;
+        EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"chart.png", "status", "summary.txt"}))
+            << c.output;
         fs::remove(chart);
         fs::remove(directory / "summary.txt");
+        fs::remove(directory / "status");
     }
 }
 
@@ -230,7 +229,8 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
 }
 
 // A replaced file keeps its permission bits, owner and group; a hard link to it keeps the
-// older chart.
+// older chart. A user who may not give the file its owner still gives it its group, where
+// the user is in it.
 TEST_F(PlotCapital, AReplacedFileKeepsItsModeAndOwner) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to give the old file another owner";
@@ -257,6 +257,26 @@ TEST_F(PlotCapital, AReplacedFileKeepsItsModeAndOwner) {
         fs::remove(chart);
         fs::remove(directory / "hard.png");
     }
+
+    // nobody, in group 100 as well as its own, replaces root's file of group 100 in its own
+    // directory.
+    const fs::path own = directory / "nobodys";
+    fs::create_directory(own);
+    fs::permissions(directory, fs::perms{0711});
+    ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    std::ofstream{own / "chart.png"} << "root's chart";
+    fs::permissions(own / "chart.png", fs::perms{0664});
+    ASSERT_EQ(chown((own / "chart.png").c_str(), 0, 100), 0);
+    const tool_result result =
+        run_tool("/usr/bin/setpriv",
+                 {"--reuid=nobody", "--regid=nogroup", "--groups=100", tool, "-o", (own / "chart.png").string()},
+                 plain_environment, fixture());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    struct stat status {};
+    ASSERT_EQ(stat((own / "chart.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 100u);
+    EXPECT_EQ(fs::status(own / "chart.png").permissions(), fs::perms{0664});
 }
 
 // A file bind-mounted onto the target's name, as a container's single-file volume: no
@@ -264,7 +284,8 @@ TEST_F(PlotCapital, AReplacedFileKeepsItsModeAndOwner) {
 TEST_F(PlotCapital, ABindMountedFileIsWrittenInPlace) {
     SKIP_WITHOUT_PRIVATE_MOUNTS();
     const std::string script =
-        "mkdir \"$3/m\" \"$3/tmp\" && mount -t tmpfs tmpfs \"$3/m\" && echo old > \"$3/m/volume\" &&"
+        "mkdir \"$3/m\" \"$3/tmp\" && mount -t tmpfs tmpfs \"$3/m\" &&"
+        " yes 'an older chart, longer than the new one' | head -c 300000 > \"$3/m/volume\" &&"
         " echo old > \"$3/m/chart.png\" && mount --bind \"$3/m/volume\" \"$3/m/chart.png\" || exit 99\n"
         "TMPDIR=\"$3/tmp\" \"$1\" -o \"$3/m/chart.png\" \"$2\" >/dev/null\n"
         "echo \"status $?\"\n"

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -116,13 +115,10 @@ void chart_target::find_file(const std::string& path, int input_fd) {
     if (directory_fd_ < 0) {
         throw chart_error("cannot write a chart in " + directory_ + ": " + std::strerror(errno));
     }
-    const long longest = fpathconf(directory_fd_, _PC_NAME_MAX);
     if (name_ == "." || name_ == "..") {
         throw chart_error(failure + "it is a directory");
     }
-    if (longest > 0 && name_.size() > static_cast<std::size_t>(longest)) {
-        throw chart_error(failure + std::strerror(ENAMETOOLONG));
-    }
+    // A name too long for the directory fails here too (ENAMETOOLONG).
     struct stat status {};
     if (fstatat(directory_fd_, name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
