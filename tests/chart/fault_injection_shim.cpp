@@ -83,20 +83,6 @@ bool is_kind(int fd, mode_t kind) {
     return fstat(fd, &status) == 0 && (status.st_mode & S_IFMT) == kind;
 }
 
-int open_with(const char* name, const char* path, int flags, mode_t mode) {
-    if (chosen.tmpfile && is_tmpfile(flags)) {
-        return failed(EOPNOTSUPP);
-    }
-    return next<int(const char*, int, ...)>(name)(path, flags, mode);
-}
-
-int openat_with(const char* name, int directory_fd, const char* path, int flags, mode_t mode) {
-    if (chosen.tmpfile && is_tmpfile(flags)) {
-        return failed(EOPNOTSUPP);
-    }
-    return next<int(int, const char*, int, ...)>(name)(directory_fd, path, flags, mode);
-}
-
 }  // namespace
 
 extern "C" {
@@ -106,15 +92,10 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = mode_argument(flags, arguments);
     va_end(arguments);
-    return open_with("open", path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    return open_with("open64", path, flags, mode);
+    if (chosen.tmpfile && is_tmpfile(flags)) {
+        return failed(EOPNOTSUPP);
+    }
+    return next<int(const char*, int, ...)>("open")(path, flags, mode);
 }
 
 int openat(int directory_fd, const char* path, int flags, ...) {
@@ -122,16 +103,15 @@ int openat(int directory_fd, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = mode_argument(flags, arguments);
     va_end(arguments);
-    return openat_with("openat", directory_fd, path, flags, mode);
+    if (chosen.tmpfile && is_tmpfile(flags)) {
+        return failed(EOPNOTSUPP);
+    }
+    return next<int(int, const char*, int, ...)>("openat")(directory_fd, path, flags, mode);
 }
 
-int openat64(int directory_fd, const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    return openat_with("openat64", directory_fd, path, flags, mode);
-}
+// The same functions under the names of large-file builds.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int directory_fd, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 int linkat(int from_directory, const char* from, int to_directory, const char* to, int flags) {
     if (chosen.link_empty_path && (flags & AT_EMPTY_PATH) != 0) {

@@ -8,10 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,17 @@ void write_all(int fd, const std::string& text) {
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
 }
 
+// ".plot-capital-", 12 letters or digits, ".png".
+bool is_random_name(const std::string& name) {
+    const std::string start = ".plot-capital-";
+    const std::string end = ".png";
+    if (name.size() != start.size() + 12 + end.size() || !name.starts_with(start) || !name.ends_with(end)) {
+        return false;
+    }
+    return std::all_of(name.begin() + long(start.size()), name.end() - long(end.size()),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 // A named chart in the making has a random name, and every signal that ends the tool and can
 // be caught removes it first.
 TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
@@ -123,7 +135,6 @@ TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
     getrlimit(RLIMIT_CORE, &previous);
     setrlimit(RLIMIT_CORE, &no_core);
     const std::string lines = fixture().substr(0, fixture().find('\n', fixture().find('\n') + 1) + 1);
-    const std::regex random_name{R"(\.plot-capital-[A-Za-z0-9]{12}\.png)"};
     for (const int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGPWR, SIGIO, SIGRTMIN, SIGRTMAX}) {
         martingale::pipe_ends input;
         child_process running{tool,          {"-o", chart.string()}, with_faults("tmpfile"),
@@ -132,7 +143,7 @@ TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
         ASSERT_TRUE(drained(input.read, child_process::patience)) << "lines not read before signal " << signal;
         const std::vector<std::string> making = files_in(directory);
         ASSERT_EQ(making.size(), 1u) << signal;
-        EXPECT_TRUE(std::regex_match(making[0], random_name)) << making[0];
+        EXPECT_TRUE(is_random_name(making[0])) << making[0];
         EXPECT_EQ(making[0].find(std::to_string(running.pid())), std::string::npos) << making[0];
         const int status = running.stop(signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << martingale::describe_wait_status(status);
