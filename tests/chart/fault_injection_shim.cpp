@@ -87,17 +87,6 @@ bool is_kind(int fd, mode_t kind) {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    if (chosen.tmpfile && is_tmpfile(flags)) {
-        return failed(EOPNOTSUPP);
-    }
-    return next<int(const char*, int, ...)>("open")(path, flags, mode);
-}
-
 int openat(int directory_fd, const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
@@ -107,6 +96,15 @@ int openat(int directory_fd, const char* path, int flags, ...) {
         return failed(EOPNOTSUPP);
     }
     return next<int(int, const char*, int, ...)>("openat")(directory_fd, path, flags, mode);
+}
+
+// open() is openat() in the working directory.
+int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = mode_argument(flags, arguments);
+    va_end(arguments);
+    return openat(AT_FDCWD, path, flags, mode);
 }
 
 // The same functions under the names of large-file builds.

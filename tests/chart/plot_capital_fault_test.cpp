@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,9 @@ TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
     getrlimit(RLIMIT_CORE, &previous);
     setrlimit(RLIMIT_CORE, &no_core);
     const std::string lines = fixture().substr(0, fixture().find('\n', fixture().find('\n') + 1) + 1);
-    for (const int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGPWR, SIGIO, SIGRTMIN, SIGRTMAX}) {
+    const std::vector<int> signals{SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGPWR, SIGIO, SIGRTMIN, SIGRTMAX};
+    std::set<std::string> names;
+    for (const int signal : signals) {
         martingale::pipe_ends input;
         child_process running{tool,          {"-o", chart.string()}, with_faults("tmpfile"),
                               STDOUT_FILENO, STDERR_FILENO,          input.read};
@@ -144,11 +147,13 @@ TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
         const std::vector<std::string> making = files_in(directory);
         ASSERT_EQ(making.size(), 1u) << signal;
         EXPECT_TRUE(is_random_name(making[0])) << making[0];
+        names.insert(making[0]);
         EXPECT_EQ(making[0].find(std::to_string(running.pid())), std::string::npos) << making[0];
         const int status = running.stop(signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << martingale::describe_wait_status(status);
         EXPECT_TRUE(fs::is_empty(directory)) << "left after signal " << signal << ": " << files_in(directory)[0];
     }
+    EXPECT_EQ(names.size(), signals.size()) << "a name came twice";
     setrlimit(RLIMIT_CORE, &previous);
 }
 

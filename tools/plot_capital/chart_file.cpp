@@ -22,7 +22,7 @@ namespace {
 
 constexpr int attempts = 100;
 
-// A name nobody can guess and make first: 12 random letters and digits (71 bits).
+// A name nobody can guess and make first: 12 random letters and digits (about 71 bits).
 std::string random_name() {
     constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<unsigned char, 12> bytes{};
@@ -86,7 +86,14 @@ chart_file::chart_file(const std::string& output, int input_fd) : target_(output
     const mode_t mask = umask(0);
     umask(mask);
     new_file_mode_ = 0666 & ~mask;
-    make_file();
+    try {
+        make_file();
+    } catch (...) {
+        if (scratch_directory_fd_ >= 0) {
+            close(scratch_directory_fd_);
+        }
+        throw;
+    }
 }
 
 chart_file::~chart_file() {

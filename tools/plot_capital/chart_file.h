@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -47,10 +48,13 @@ public:
     void finish();
 
     // Gives the finished chart the target's name, replacing any file of that name, or writes
-    // it into a file in place. Throws chart_error when it cannot, and then leaves no file.
+    // it into a file in place. Throws chart_error when it cannot, and then leaves no file
+    // (but a file in place, which a failed write can leave cut short).
     void commit();
 
-    bool to_standard_output() const { return target_.where() == chart_target::kind::descriptor && target_.fd() == 1; }
+    bool to_standard_output() const {
+        return target_.where() == chart_target::kind::descriptor && target_.fd() == STDOUT_FILENO;
+    }
 
 private:
     void make_file();

@@ -88,15 +88,24 @@ chart_target::chart_target(const std::string& output, int input_fd) : output_(ou
         }
         return;
     }
-    find_file(output, input_fd);
+    try {
+        find_file(output, input_fd);
+    } catch (...) {
+        close_files();
+        throw;
+    }
 }
 
-chart_target::~chart_target() {
+chart_target::~chart_target() { close_files(); }
+
+void chart_target::close_files() {
     if (owns_fd_) {
         close(fd_);
+        owns_fd_ = false;
     }
     if (directory_fd_ >= 0) {
         close(directory_fd_);
+        directory_fd_ = -1;
     }
 }
 

@@ -47,6 +47,7 @@ public:
 
 private:
     void find_file(const std::string& path, int input_fd);
+    void close_files();
 
     kind where_ = kind::file;
     std::string output_;
