@@ -62,7 +62,8 @@ std::vector<std::string> with_faults(const std::string& faults) {
 }
 
 bool private_mounts_allowed() {
-    static const bool allowed = run_tool("/usr/bin/unshare", {"-m", "/bin/true"}, plain_environment, "").exit_code == 0;
+    static const bool allowed = fs::exists("/usr/bin/unshare") &&
+                                run_tool("/usr/bin/unshare", {"-m", "/bin/true"}, plain_environment, "").exit_code == 0;
     return allowed;
 }
 

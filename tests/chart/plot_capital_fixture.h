@@ -46,16 +46,16 @@ bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit)
 std::vector<std::string> with_faults(const std::string& faults);
 
 // Whether this process may make a private mount namespace (`unshare -m`), where a test may
-// mount what it needs without touching the host's mounts. When it may not, the test skips,
-// unless the build requires every tool (CI).
+// mount what it needs without touching the host's mounts. Where it may not, the test skips;
+// where unshare itself is missing, it skips too, unless the build requires every tool (CI).
 bool private_mounts_allowed();
 #define SKIP_WITHOUT_PRIVATE_MOUNTS()                                                            \
     do {                                                                                         \
+        if (MARTINGALE_REQUIRE_TOOLS && !std::filesystem::exists("/usr/bin/unshare")) {          \
+            FAIL() << "/usr/bin/unshare is missing (install util-linux)";                        \
+        }                                                                                        \
         if (!::plot_capital::private_mounts_allowed()) {                                         \
-            if (MARTINGALE_REQUIRE_TOOLS) {                                                      \
-                FAIL() << "unshare -m is not permitted here";                                    \
-            }                                                                                    \
-            GTEST_SKIP() << "unshare -m is not permitted here (needs root or a user namespace)"; \
+            GTEST_SKIP() << "unshare -m is not permitted here (it needs root or CAP_SYS_ADMIN)"; \
         }                                                                                        \
     } while (false)
 
