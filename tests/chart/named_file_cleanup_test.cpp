@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
@@ -34,10 +35,15 @@ protected:
         std::string pattern = (fs::path(tmp != nullptr ? tmp : "/tmp") / "named-file-cleanup-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory = pattern;
-        pending = directory / ".plot-capital-1-0.png";
+        pending = directory / ".plot-capital-pending.png";
         std::ofstream{pending} << "half a chart";
+        directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(directory_fd, 0);
     }
-    void TearDown() override { fs::remove_all(directory); }
+    void TearDown() override {
+        close(directory_fd);
+        fs::remove_all(directory);
+    }
 
     // Forks a child that arranges the removal of `pending` (with `ignored` ignored before),
     // with Ctrl-C ending its input, says "ready", and says "input ended" when its input ends.
@@ -51,7 +57,7 @@ protected:
                 std::signal(ignored, SIG_IGN);
             }
             const interrupt_ends_input interrupt{input.read};
-            remove_on_ending_signals(pending.string());
+            remove_on_ending_signals(directory_fd, pending.filename());
             (void)!write(said->write, "ready", 5);
             char byte;
             while (read(input.read, &byte, 1) > 0) {
@@ -87,13 +93,22 @@ protected:
 
     static constexpr std::chrono::milliseconds patience = martingale::child_process::patience;
     fs::path directory;
+    int directory_fd = -1;
     fs::path pending;
     martingale::pipe_ends input;                  // the child's input, held open here
     std::unique_ptr<martingale::pipe_ends> said;  // what the child says
 };
 
-TEST_F(NamedFileCleanup, AnEndingSignalRemovesTheFileFirst) {
-    for (const int signal : {SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGALRM}) {
+TEST_F(NamedFileCleanup, EveryEndingSignalRemovesTheFileFirst) {
+    // Every signal that ends a process by default and can be caught, SIGINT (below), SIGXFSZ
+    // (which the tool ignores) and SIGPIPE (likewise) aside.
+    std::vector<int> signals{SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGABRT, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,
+                             SIGTRAP, SIGSYS,  SIGPWR,  SIGIO,   SIGSTKFLT};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    for (const int signal : signals) {
         std::ofstream{pending} << "half a chart";
         const pid_t child = start_child();
         ASSERT_TRUE(child_says("ready")) << signal;

@@ -55,6 +55,25 @@ std::string fake_gnuplot(const fs::path& directory, const std::string& script) {
     return "PATH=" + directory.string() + ":/usr/bin:/bin";
 }
 
+std::vector<std::string> with_faults(const std::string& faults) {
+    return {"PATH=/usr/bin:/bin", std::string("LD_PRELOAD=") + FAULT_INJECTION_SHIM, "PLOT_CAPITAL_FAULTS=" + faults,
+            // The sanitizers' runtime would refuse to start after another preloaded library.
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+bool private_mounts_allowed() {
+    static const bool allowed = fs::exists("/usr/bin/unshare") &&
+                                run_tool("/usr/bin/unshare", {"-m", "/bin/true"}, plain_environment, "").exit_code == 0;
+    return allowed;
+}
+
+tool_result in_private_mounts(const std::string& script, const fs::path& directory) {
+    return run_tool("/usr/bin/unshare",
+                    {"-m", "--propagation", "private", "/bin/sh", "-c", script, "sh", tool, fixture_path().string(),
+                     directory.string()},
+                    plain_environment, "");
+}
+
 namespace {
 
 template <typename Condition>

@@ -41,6 +41,28 @@ bool drained(int fd, std::chrono::milliseconds limit);
 // Waits, at most `limit`, until `path` exists.
 bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit);
 
+// The plain environment with the fault-injection shim preloaded, making the calls `faults`
+// names fail (see tests/chart/fault_injection_shim.cpp).
+std::vector<std::string> with_faults(const std::string& faults);
+
+// Whether this process may make a private mount namespace (`unshare -m`), where a test may
+// mount what it needs without touching the host's mounts. Where it may not, the test skips;
+// where unshare itself is missing, it skips too, unless the build requires every tool (CI).
+bool private_mounts_allowed();
+#define SKIP_WITHOUT_PRIVATE_MOUNTS()                                                            \
+    do {                                                                                         \
+        if (MARTINGALE_REQUIRE_TOOLS && !std::filesystem::exists("/usr/bin/unshare")) {          \
+            FAIL() << "/usr/bin/unshare is missing (install util-linux)";                        \
+        }                                                                                        \
+        if (!::plot_capital::private_mounts_allowed()) {                                         \
+            GTEST_SKIP() << "unshare -m is not permitted here (it needs root or CAP_SYS_ADMIN)"; \
+        }                                                                                        \
+    } while (false)
+
+// Runs `script` with /bin/sh in a private mount namespace, with $1 the tool, $2 the
+// fixture's path and $3 `directory`; returns what it says.
+tool_result in_private_mounts(const std::string& script, const std::filesystem::path& directory);
+
 // A fresh directory for each test, with `chart` the output's path in it.
 class PlotCapital : public testing::Test {
 protected:

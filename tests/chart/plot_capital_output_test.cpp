@@ -1,19 +1,26 @@
-// The built tool's output: what it refuses to replace, the chart on standard output, a chart
-// cut short by a full disk, a summary that cannot be written, and the chart's mode.
+// The built tool's output: what it refuses to replace, the chart on standard output (a
+// non-blocking one too), a chart cut short by a full disk, a summary that cannot be written,
+// and the chart's mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/chart/plot_capital_fixture.h"
 #include "tests/chart/tool_run.h"
 #include "tests/child_process.h"
+#include "tests/pipe_ends.h"
 
 namespace plot_capital {
 namespace {
@@ -26,39 +33,28 @@ std::vector<std::string> sorted_files_in(const fs::path& directory) {
     return names;
 }
 
+// Links are chart_target's: see plot_capital_target_test.
 TEST_F(PlotCapital, RefusesAnOutputThatIsNotARegularFile) {
     fs::create_directory(directory / "folder");
     ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0666), 0);
-    fs::create_symlink("/dev/null", directory / "null");
-    fs::create_symlink("folder", directory / "to-folder");
     const struct {
-        const char* name;
+        std::string output;
         const char* reason;
     } cases[] = {
-        {"fifo", "it is not a regular file"},
-        {"null", "it is not a regular file"},
-        {"folder", "it is a directory"},
-        {"to-folder", "it is a directory"},
+        {(directory / "fifo").string(), "it is not a regular file"},
+        {(directory / "folder").string(), "it is a directory"},
+        {(directory / "folder").string() + "/", "it is a directory"},
+        {(directory / "folder" / "..").string(), "it is a directory"},
     };
     for (const auto& c : cases) {
-        const std::string output = (directory / c.name).string();
-        const tool_result result = run_tool(tool, {"-o", output}, plain_environment, fixture());
-        EXPECT_EQ(result.exit_code, 1) << c.name;
-        EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + output + ": " + c.reason + "\n");
-        EXPECT_EQ(result.out, "") << c.name;
+        const tool_result result = run_tool(tool, {"-o", c.output}, plain_environment, fixture());
+        EXPECT_EQ(result.exit_code, 1) << c.output;
+        EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + c.output + ": " + c.reason + "\n");
+        EXPECT_EQ(result.out, "") << c.output;
     }
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(directory / "fifo")));
-    EXPECT_EQ(fs::read_symlink(directory / "null"), "/dev/null");
-    EXPECT_EQ(fs::read_symlink(directory / "to-folder"), "folder");
     EXPECT_TRUE(fs::is_empty(directory / "folder"));
-    EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"fifo", "folder", "null", "to-folder"}));
-
-    // A link to a regular file is a regular file: the chart replaces it.
-    std::ofstream{directory / "old.png"} << "an older chart";
-    fs::create_symlink("old.png", directory / "to-file");
-    const tool_result result = run_tool(tool, {"-o", (directory / "to-file").string()}, plain_environment, fixture());
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(png_size(directory / "to-file").first, 1200u);
+    EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"fifo", "folder"}));
 }
 
 TEST_F(PlotCapital, WritesThePngToStandardOutputAndTheSummaryToStandardError) {
@@ -125,6 +121,39 @@ TEST_F(PlotCapital, AnOutputThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
     }
     close(full);
+}
+
+// Left non-blocking by whoever started the tool, a pipe whose reader comes only once it is
+// full still takes the whole chart: the tool waits for room instead of failing.
+TEST_F(PlotCapital, ANonBlockingPipeWhoseReaderIsLateTakesTheWholeChart) {
+    const tool_result reference = run_tool(tool, {"-o", "-"}, plain_environment, fixture());
+    ASSERT_EQ(reference.exit_code, 0) << reference.err;
+    martingale::pipe_ends output;
+    const int capacity = fcntl(output.read, F_GETPIPE_SZ);
+    ASSERT_GT(reference.out.size(), std::size_t(capacity)) << "the chart fits in the pipe: nothing to wait for";
+    ASSERT_EQ(fcntl(output.write, F_SETFL, fcntl(output.write, F_GETFL) | O_NONBLOCK), 0);
+    std::ofstream{directory / "input.txt"} << fixture();
+    const int input = open((directory / "input.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    martingale::child_process running{tool, {"-o", "-"}, plain_environment, output.write, STDERR_FILENO, input};
+    close(input);
+    output.close_write();
+    // The reader starts once the pipe is full.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int unread = 0; ioctl(output.read, FIONREAD, &unread) == 0 && unread < capacity;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the pipe never filled: " << unread << " bytes";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::string delivered;
+    char chunk[65536];
+    for (ssize_t n; (n = read(output.read, chunk, sizeof chunk)) > 0;) {
+        delivered.append(chunk, std::size_t(n));
+    }
+    const std::optional<int> status = running.wait_for(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << martingale::describe_wait_status(*status);
+    EXPECT_EQ(delivered.size(), reference.out.size());
+    EXPECT_TRUE(delivered == reference.out);
 }
 
 TEST_F(PlotCapital, TheChartsModeFollowsTheUmask) {

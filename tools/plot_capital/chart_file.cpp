@@ -1,14 +1,16 @@
 #include "tools/plot_capital/chart_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/plot_capital/blocked_signals.h"
 #include "tools/plot_capital/chart_error.h"
 #include "tools/plot_capital/named_file_cleanup.h"
 #include "tools/plot_capital/whole_png.h"
@@ -18,116 +20,79 @@ namespace plot_capital {
 
 namespace {
 
-std::string directory_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+constexpr int attempts = 100;
+
+// A name nobody can guess and make first: 12 random letters and digits (about 71 bits).
+std::string random_name() {
+    constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, 12> bytes{};
+    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        throw chart_error(std::string("cannot make a random name: ") + std::strerror(errno));
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = ".plot-capital-";
+    for (const unsigned char byte : bytes) {
+        name += symbols[byte % symbols.size()];
+    }
+    return name + ".png";
 }
 
-std::string temporary_name(const std::string& directory, int attempt) {
-    return directory + "/.plot-capital-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".png";
-}
-
-// Gives the unnamed file open on `fd` the name `path`. Linking by descriptor needs a
-// privilege that /proc's link to the descriptor does not.
-int link_unnamed(int fd, const std::string& path) {
-    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+// Gives the unnamed file open on `fd` the name `name` in `directory_fd`. Linking by
+// descriptor needs a privilege on older kernels that /proc's link to the descriptor does not.
+int link_unnamed(int fd, int directory_fd, const std::string& name) {
+    if (linkat(fd, "", directory_fd, name.c_str(), AT_EMPTY_PATH) == 0) {
         return 0;
     }
     if (errno == EEXIST) {
         return -1;
     }
     const std::string by_proc = "/proc/self/fd/" + std::to_string(fd);
-    return linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+    return linkat(AT_FDCWD, by_proc.c_str(), directory_fd, name.c_str(), AT_SYMLINK_FOLLOW);
 }
 
-// Blocks every signal that can be blocked for its lifetime.
-class all_signals_blocked {
-public:
-    all_signals_blocked() {
-        sigset_t all;
-        sigfillset(&all);
-        sigprocmask(SIG_BLOCK, &all, &previous_);
-    }
-    ~all_signals_blocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    all_signals_blocked(const all_signals_blocked&) = delete;
-    all_signals_blocked& operator=(const all_signals_blocked&) = delete;
-
-private:
-    sigset_t previous_{};
-};
-
-void write_to_standard_output(const char* data, std::size_t size) {
-    if (const int error = write_all(STDOUT_FILENO, {data, size}); error != 0) {
-        throw chart_error(std::string("cannot write the chart to standard output: ") + std::strerror(error));
-    }
-}
-
-void copy_to_standard_output(int fd) {
-    char chunk[65536];
+// Copies the whole file open on `from` to `to`, from where `to` stands. Returns 0, or the
+// errno of the failure.
+int copy_chart(int from, int to) {
+    std::array<char, 65536> chunk{};
     for (off_t offset = 0;;) {
-        const ssize_t n = pread(fd, chunk, sizeof chunk, offset);
+        const ssize_t n = pread(from, chunk.data(), chunk.size(), offset);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0) {
-            throw chart_error(std::string("cannot read the chart back: ") + std::strerror(errno));
+        if (n <= 0) {
+            return n < 0 ? errno : 0;
         }
-        if (n == 0) {
-            return;
+        if (const int error = write_all(to, {chunk.data(), static_cast<std::size_t>(n)}); error != 0) {
+            return error;
         }
-        write_to_standard_output(chunk, static_cast<std::size_t>(n));
         offset += n;
     }
 }
 
+// A late write error can show at close; the file's own descriptor is still needed, so a
+// second one is closed and checked. Returns 0, or the errno of the failure.
+int close_checked_copy(int fd) {
+    const int second = dup(fd);
+    return second < 0 || close(second) != 0 ? errno : 0;
+}
+
+std::string scratch_directory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
 }  // namespace
 
-chart_file::chart_file(std::string output) : output_(std::move(output)) {
-    if (to_standard_output()) {
-        const char* tmp = std::getenv("TMPDIR");
-        directory_ = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    } else {
-        // What is there already, through a symbolic link, must be a regular file: the chart
-        // would replace a FIFO or a device node as readily as a file.
-        struct stat status {};
-        const bool exists = stat(output_.c_str(), &status) == 0;
-        if (output_.empty() || output_.back() == '/' || (exists && S_ISDIR(status.st_mode))) {
-            throw chart_error("cannot write the chart to " + output_ + ": it is a directory");
+chart_file::chart_file(const std::string& output, int input_fd) : target_(output, input_fd) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    new_file_mode_ = 0666 & ~mask;
+    try {
+        make_file();
+    } catch (...) {
+        if (scratch_directory_fd_ >= 0) {
+            close(scratch_directory_fd_);
         }
-        if (exists && !S_ISREG(status.st_mode)) {
-            throw chart_error("cannot write the chart to " + output_ + ": it is not a regular file");
-        }
-        directory_ = directory_of(output_);
-    }
-    fd_ = open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-        return;
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        throw chart_error("cannot write a chart in " + directory_ + ": " + std::strerror(errno));
-    }
-    // This file system makes no unnamed files: a named one, removed on every way out.
-    const ending_signals_blocked blocked;
-    for (int attempt = 0;; ++attempt) {
-        temporary_ = temporary_name(directory_, attempt);
-        fd_ = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            if (to_standard_output()) {
-                unlink(temporary_.c_str());
-                temporary_.clear();
-            } else {
-                remove_on_ending_signals(temporary_);
-            }
-            return;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            const int error = errno;
-            temporary_.clear();
-            throw chart_error("cannot write a chart in " + directory_ + ": " + std::strerror(error));
-        }
+        throw;
     }
 }
 
@@ -136,9 +101,52 @@ chart_file::~chart_file() {
         close(fd_);
     }
     if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
+        unlinkat(target_.directory_fd(), temporary_.c_str(), 0);
         keep_on_ending_signals();
     }
+    if (scratch_directory_fd_ >= 0) {
+        close(scratch_directory_fd_);
+    }
+}
+
+void chart_file::make_file() {
+    const bool to_file = target_.where() == chart_target::kind::file;
+    const std::string directory = to_file ? target_.directory() : scratch_directory();
+    if (!to_file) {
+        scratch_directory_fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (scratch_directory_fd_ < 0) {
+            throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+        }
+    }
+    const int directory_fd = to_file ? target_.directory_fd() : scratch_directory_fd_;
+    // Private until finish() gives it the mode it will have.
+    fd_ = openat(directory_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+        return;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+    }
+    // This file system makes no unnamed files: a named one, removed on every way out. No
+    // ending signal comes between making it and arranging its removal.
+    const blocked_signals blocked{ending_signal_set()};
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::string name = random_name();
+        fd_ = openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            if (to_file) {
+                temporary_ = name;
+                remove_on_ending_signals(directory_fd, name);
+            } else {
+                unlinkat(directory_fd, name.c_str(), 0);
+            }
+            return;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
 }
 
 void chart_file::finish() {
@@ -150,58 +158,112 @@ void chart_file::finish() {
         throw chart_error("gnuplot wrote no whole PNG (" + std::to_string(status.st_size) +
                           " bytes; is the disk full?)");
     }
-    if (to_standard_output()) {
-        copy_to_standard_output(fd_);
-        return;
-    }
-    const std::string failure = "cannot write the chart to " + output_ + ": ";
-    if (fsync(fd_) != 0) {
-        throw chart_error(failure + std::strerror(errno));
-    }
-    // A late write error can show at close; the unnamed file needs a descriptor until it is
-    // named, so a second one is closed here and checked.
-    const int second = dup(fd_);
-    if (second < 0 || close(second) != 0) {
-        throw chart_error(failure + std::strerror(errno));
+    switch (target_.where()) {
+        case chart_target::kind::descriptor:
+            if (const int error = copy_chart(fd_, target_.fd()); error != 0) {
+                fail(error);
+            }
+            return;
+        case chart_target::kind::in_place:
+            return;
+        case chart_target::kind::file:
+            keep_what_the_file_was();
+            if (fsync(fd_) != 0) {
+                fail(errno);
+            }
+            if (const int error = close_checked_copy(fd_); error != 0) {
+                fail(error);
+            }
+            return;
     }
 }
 
 void chart_file::commit() {
-    if (to_standard_output()) {
-        return;
+    switch (target_.where()) {
+        case chart_target::kind::descriptor:
+            return;
+        case chart_target::kind::in_place:
+            commit_in_place();
+            return;
+        case chart_target::kind::file:
+            commit_file();
+            return;
     }
-    const std::string failure = "cannot write the chart to " + output_ + ": ";
+}
+
+// A replaced file keeps its mode (its permission bits: a chart is no program to run as its
+// owner) and, where the tool may set them, its owner and group; a new one has the mode of any
+// new file.
+void chart_file::keep_what_the_file_was() const {
+    mode_t mode = new_file_mode_;
+    if (const auto& existing = target_.existing()) {
+        if (fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
+            (void)!fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+        }
+        mode = existing->st_mode & 0777;
+    }
+    if (fchmod(fd_, mode) != 0) {
+        fail(errno);
+    }
+}
+
+void chart_file::commit_file() {
+    const int directory_fd = target_.directory_fd();
+    const std::string& name = target_.name();
     if (!temporary_.empty()) {
-        if (rename(temporary_.c_str(), output_.c_str()) != 0) {
-            throw chart_error(failure + std::strerror(errno));
+        if (renameat(directory_fd, temporary_.c_str(), directory_fd, name.c_str()) != 0) {
+            fail(errno);
         }
         keep_on_ending_signals();
         temporary_.clear();
-        return;
-    }
-    if (link_unnamed(fd_, output_) == 0) {
-        return;
-    }
-    if (errno != EEXIST) {
-        throw chart_error(failure + std::strerror(errno));
-    }
-    // A link cannot replace a file: a link under a temporary name, renamed onto the output.
-    // No signal that can be blocked comes between the two.
-    const all_signals_blocked blocked;
-    for (int attempt = 0;; ++attempt) {
-        const std::string linked = temporary_name(directory_, attempt);
-        if (link_unnamed(fd_, linked) == 0) {
-            if (rename(linked.c_str(), output_.c_str()) != 0) {
-                const int error = errno;
-                unlink(linked.c_str());
-                throw chart_error(failure + std::strerror(error));
+    } else if (link_unnamed(fd_, directory_fd, name) != 0) {
+        if (errno != EEXIST) {
+            fail(errno);
+        }
+        // A link cannot replace a file: a link under a random name, renamed onto the file.
+        // No signal that can be blocked comes between the two.
+        const blocked_signals blocked{blocked_signals::every_signal()};
+        for (int attempt = 0;; ++attempt) {
+            const std::string linked = random_name();
+            if (link_unnamed(fd_, directory_fd, linked) == 0) {
+                if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
+                    const int error = errno;
+                    unlinkat(directory_fd, linked.c_str(), 0);
+                    fail(error);
+                }
+                break;
             }
-            return;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            throw chart_error(failure + std::strerror(errno));
+            if (errno != EEXIST || attempt == attempts) {
+                fail(errno);
+            }
         }
     }
+    // The new name is on disk only once its directory is.
+    if (fsync(directory_fd) != 0) {
+        throw chart_error("the chart is " + target_.shown() +
+                          " but its directory is not on disk: " + std::strerror(errno));
+    }
+}
+
+// No rename can replace a bind-mounted file: the chart is written into it.
+void chart_file::commit_in_place() {
+    const int target = target_.fd();
+    if (ftruncate(target, 0) != 0) {
+        fail(errno);
+    }
+    if (const int error = copy_chart(fd_, target); error != 0) {
+        fail(error);
+    }
+    if (fsync(target) != 0) {
+        fail(errno);
+    }
+    if (const int error = close_checked_copy(target); error != 0) {
+        fail(error);
+    }
+}
+
+void chart_file::fail(int error) const {
+    throw chart_error("cannot write the chart to " + target_.shown() + ": " + std::strerror(error));
 }
 
 }  // namespace plot_capital

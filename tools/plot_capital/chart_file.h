@@ -1,22 +1,41 @@
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <string>
+
+#include "tools/plot_capital/chart_target.h"
 
 namespace plot_capital {
 
-// The chart's PNG. gnuplot writes it to an unnamed file in the output's directory, which no
-// failure and no signal, SIGKILL included, can leave behind; the file takes the output's
-// name only once it is whole and on disk. Replacing an existing output takes a link under a
-// temporary name, renamed at once: only a SIGKILL between the two can leave that link. Where the file system cannot
-// make an unnamed file, a temporary name in the same directory is used instead and removed on failure and on the
-// signals that end the tool. With the output "-" the chart goes to standard output once it
-// is whole.
+// The chart's PNG, as gnuplot writes it, and how it reaches its target (see chart_target).
+// It is made in one of two forms and goes to one of three kinds of target:
+//
+//   form \ target   a file                        a descriptor              a file in place
+//   --------------  ----------------------------  ------------------------  -------------------------
+//   unnamed         O_TMPFILE in the file's       O_TMPFILE in TMPDIR       O_TMPFILE in TMPDIR
+//                   directory                     (or /tmp)                 (or /tmp)
+//   named fallback  a random name there, removed  a random name in TMPDIR,  as for a descriptor
+//                   on failure and on ending      removed at once
+//                   signals (named_file_cleanup)
+//   finish()        whole PNG? mode and owner     whole PNG? copied to      whole PNG?
+//                   set, fsync, close checked     the descriptor
+//   commit()        named: renamed onto the name  nothing                   truncated, copied into
+//                   unnamed: linked to the name,                            the file, fsync, close
+//                   or to a random name renamed                             checked
+//                   onto it; the directory synced
+//   destructor      closed; a named file removed  closed                    closed
+//
+// The named fallback is taken only where the file system makes no unnamed files. Only a
+// file's chart can be left behind: a named one by SIGKILL, and an unnamed one by SIGKILL in
+// the instant between its link under a random name and the rename that replaces the file.
 class chart_file {
 public:
-    // Makes the file, with the permissions of any new file (0666 less the umask). Throws
-    // chart_error when `output` exists and is not a regular file (or a link to one), or its
-    // directory cannot be written.
-    explicit chart_file(std::string output);
+    // Checks the target (chart_target) and makes the chart's file. Throws chart_error when
+    // the chart cannot go to `output` or its file cannot be made. `input_fd` is the input,
+    // which the chart may not replace.
+    chart_file(const std::string& output, int input_fd);
     ~chart_file();
     chart_file(const chart_file&) = delete;
     chart_file& operator=(const chart_file&) = delete;
@@ -24,19 +43,30 @@ public:
     int fd() const { return fd_; }
 
     // Checks that the chart is a whole PNG and that it is written: to disk (fsync and close
-    // succeeded), or in full to standard output. Throws chart_error otherwise.
+    // succeeded) with the mode, owner and group it will have, or in full to a descriptor.
+    // Throws chart_error otherwise.
     void finish();
 
-    // Gives the finished chart the output's name, replacing any file of that name. Throws
-    // chart_error when it cannot, and then leaves no file.
+    // Gives the finished chart the target's name, replacing any file of that name, or writes
+    // it into a file in place. Throws chart_error when it cannot, and then leaves no file
+    // (but a file in place, which a failed write can leave cut short).
     void commit();
 
-    bool to_standard_output() const { return output_ == "-"; }
+    bool to_standard_output() const {
+        return target_.where() == chart_target::kind::descriptor && target_.fd() == STDOUT_FILENO;
+    }
 
 private:
-    std::string output_;
-    std::string directory_;
-    std::string temporary_;  // the temporary name, where the unnamed form is not available
+    void make_file();
+    void keep_what_the_file_was() const;
+    void commit_file();
+    void commit_in_place();
+    [[noreturn]] void fail(int error) const;
+
+    chart_target target_;
+    int scratch_directory_fd_ = -1;  // where a descriptor's or in-place chart is made
+    std::string temporary_;          // the named fallback's name, in the file's directory
+    mode_t new_file_mode_ = 0;
     int fd_ = -1;
 };
 

@@ -66,7 +66,7 @@ void print_summary(const std::string& text, std::FILE* stream) {
 void draw(const options& chosen) {
     input_file input{chosen.input};
     const interrupt_ends_input interrupt{input.fd()};
-    chart_file png{chosen.output};
+    chart_file png{chosen.output, input.fd()};
     gnuplot_process gnuplot{png.fd()};
     chart_builder builder;
     const std::string unfinished = read_walk(input.fd(), chosen.first_line, builder);

@@ -1,5 +1,6 @@
 #include "tools/plot_capital/named_file_cleanup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,38 +10,48 @@ namespace plot_capital {
 
 namespace {
 
-constexpr std::array ending_signals{SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
-std::array<char, 4096> pending_path{};  // the temporary file, for the signal handler
+// The pending file, for the signal handler: its directory and its name there.
+std::array<char, 256> pending_name{};
+volatile std::sig_atomic_t pending_directory = -1;
 volatile std::sig_atomic_t pending = 0;
 
 extern "C" void remove_pending_and_end(int signal) { remove_pending_file_and_end(signal); }
 
-sigset_t ending_set() {
+std::vector<int> make_ending_signals() {
+    std::vector<int> signals{SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGABRT, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,
+                             SIGTRAP, SIGSYS,  SIGPWR,  SIGIO,   SIGSTKFLT};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    return signals;
+}
+
+}  // namespace
+
+const std::vector<int>& ending_signals() {
+    static const std::vector<int> signals = make_ending_signals();
+    return signals;
+}
+
+sigset_t ending_signal_set() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : ending_signals) {
+    for (const int signal : ending_signals()) {
         sigaddset(&set, signal);
     }
     sigaddset(&set, SIGINT);
     return set;
 }
 
-}  // namespace
-
-ending_signals_blocked::ending_signals_blocked() {
-    const sigset_t set = ending_set();
-    sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-ending_signals_blocked::~ending_signals_blocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-
-void remove_on_ending_signals(const std::string& path) {
-    if (path.size() >= pending_path.size()) {
+void remove_on_ending_signals(int directory_fd, const std::string& name) {
+    if (name.size() >= pending_name.size()) {
         return;
     }
-    std::memcpy(pending_path.data(), path.c_str(), path.size() + 1);
+    std::memcpy(pending_name.data(), name.c_str(), name.size() + 1);
+    pending_directory = directory_fd;
     pending = 1;
-    for (const int signal : ending_signals) {
+    for (const int signal : ending_signals()) {
         struct sigaction previous {};
         sigaction(signal, nullptr, &previous);
         if (previous.sa_handler != SIG_IGN) {
@@ -54,7 +65,7 @@ void remove_on_ending_signals(const std::string& path) {
 
 void keep_on_ending_signals() {
     pending = 0;
-    for (const int signal : ending_signals) {
+    for (const int signal : ending_signals()) {
         struct sigaction current {};
         sigaction(signal, nullptr, &current);
         if (current.sa_handler == remove_pending_and_end) {
@@ -65,13 +76,15 @@ void keep_on_ending_signals() {
 
 void remove_pending_file_and_end(int signal) noexcept {
     if (pending != 0) {
-        unlink(pending_path.data());
+        unlinkat(pending_directory, pending_name.data(), 0);
     }
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
     sigaction(signal, &default_action, nullptr);
-    raise(signal);  // delivered, with its default action, when the handler returns
+    // Delivered, with its default action, when the handler returns. A fault the handler
+    // returns to comes again and ends the tool the same way.
+    raise(signal);
 }
 
 }  // namespace plot_capital

@@ -1,0 +1,306 @@
+// Where the built tool may put its chart: names of descriptors, symbolic links, the input
+// itself, a target it can never reach (found before the input is read), a file it keeps the
+// mode and owner of, and a bind-mounted file written in place.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/chart/plot_capital_fixture.h"
+#include "tests/chart/tool_run.h"
+#include "tests/child_process.h"
+#include "tests/pipe_ends.h"
+
+namespace plot_capital {
+namespace {
+
+namespace fs = std::filesystem;
+using martingale::child_process;
+
+std::vector<std::string> sorted_files_in(const fs::path& directory) {
+    std::vector<std::string> names = files_in(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// In a /dev of its own, where /dev/stdout and the rest are the usual links into /proc.
+// Each name of a descriptor writes the chart to that descriptor, here a pipe, and every link
+// in /dev stays as it was.
+TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    const struct {
+        const char* output;
+        const char* redirections;  // the chart goes to the pipe, the summary to summary.txt
+    } cases[] = {
+        {"/dev/stdout", "2>\"$3/summary.txt\""},     {"/dev/fd/1", "2>\"$3/summary.txt\""},
+        {"/proc/self/fd/1", "2>\"$3/summary.txt\""}, {"/dev/stderr", "2>&1 >\"$3/summary.txt\""},
+        {"/dev/fd/5", "5>&1 >\"$3/summary.txt\""},   {"/proc/self/fd/5", "5>&1 >\"$3/summary.txt\""},
+    };
+    const tool_result reference = run(fixture());
+    ASSERT_EQ(reference.exit_code, 0) << reference.err;
+    fs::remove(chart);
+    for (const auto& c : cases) {
+        const std::string script =
+            "mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && ln -s /proc/self/fd /dev/fd &&"
+            " ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr || exit 99\n"
+            "{ \"$1\" -o " +
+            std::string(c.output) + " \"$2\" " + c.redirections +
+            "; echo $? > \"$3/status\"; } | cat > \"$3/chart.png\"\n"
+            "for link in fd stdout stderr; do echo \"$link -> $(readlink /dev/$link)\"; done\n"
+            "ls -A /dev | tr '\\n' ' '\n";
+        const tool_result result = in_private_mounts(script, directory);
+        EXPECT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
+        EXPECT_EQ(contents_of(directory / "status"), "0\n")
+            << c.output << ": " << contents_of(directory / "summary.txt");
+        EXPECT_EQ(result.out,
+                  "fd -> /proc/self/fd\nstdout -> /proc/self/fd/1\nstderr -> /proc/self/fd/2\nfd null stderr stdout ")
+            << c.output;
+        EXPECT_TRUE(is_whole_png(contents_of(chart))) << c.output;
+        EXPECT_EQ(contents_of(directory / "summary.txt"), reference.out) << c.output;
+        EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"chart.png", "status", "summary.txt"}))
+            << c.output;
+        fs::remove(chart);
+        fs::remove(directory / "summary.txt");
+        fs::remove(directory / "status");
+    }
+}
+
+TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
+    const struct {
+        const char* output;
+        const char* message;
+    } cases[] = {
+        {"/dev/fd/9", "cannot write the chart to /dev/fd/9: Bad file descriptor"},
+        // Standard input, here a file open for reading and writing, is the input.
+        {"/proc/self/fd/0", "cannot write the chart to /proc/self/fd/0: it is the input"},
+    };
+    for (const auto& c : cases) {
+        const tool_result result = run_tool(tool, {"-o", c.output}, plain_environment, fixture());
+        EXPECT_EQ(result.exit_code, 1) << c.output;
+        EXPECT_EQ(result.err, "plot-capital: " + std::string(c.message) + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+// A link to a regular file stands for that file: the chart replaces it in its own directory
+// and the link stays. Any other link is refused and left as it was.
+TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
+    fs::create_directories(directory / "links");
+    fs::create_directories(directory / "files");
+    fs::create_directories(directory / "folder");
+    std::ofstream{directory / "files" / "old.png"} << "an older chart";
+    const struct {
+        const char* name;
+        const char* points_to;
+        const char* message;  // empty: the chart replaces files/old.png
+    } cases[] = {
+        {"to-file", "../files/old.png", ""},
+        {"to-link", "to-file", ""},
+        {"to-absolute", "", ""},  // the file's absolute path
+        {"dangling", "../files/missing.png", "it is a link that points nowhere"},
+        {"to-folder", "../folder", "it is a link to a directory"},
+        {"to-null", "/dev/null", "it is a link to something that is not a regular file"},
+        {"loop", "loop", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        const fs::path link = directory / "links" / c.name;
+        const std::string points_to = *c.points_to ? c.points_to : (directory / "files" / "old.png").string();
+        fs::create_symlink(points_to, link);
+        const tool_result result = run_tool(tool, {"-o", link.string()}, plain_environment, fixture());
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::read_symlink(link), points_to) << c.name;
+        if (*c.message) {
+            EXPECT_EQ(result.exit_code, 1) << c.name;
+            EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + link.string() + ": " + c.message + "\n");
+            EXPECT_EQ(contents_of(directory / "files" / "old.png"), "an older chart") << c.name;
+        } else {
+            EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(directory / "files" / "old.png"))) << c.name;
+            std::ofstream{directory / "files" / "old.png"} << "an older chart";
+        }
+        EXPECT_EQ(sorted_files_in(directory / "files"), std::vector<std::string>{"old.png"}) << c.name;
+        EXPECT_TRUE(fs::is_empty(directory / "folder")) << c.name;
+    }
+    EXPECT_EQ(
+        sorted_files_in(directory / "links"),
+        (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file", "to-folder", "to-link", "to-null"}));
+}
+
+TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
+    const fs::path input = directory / "run.txt";
+    std::ofstream{input} << fixture();
+    fs::create_symlink("run.txt", directory / "link.txt");
+    fs::create_hard_link(input, directory / "hard.txt");
+    const int appending = open(input.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    const struct {
+        std::string output;
+        std::string input;
+        int output_fd;  // the tool's standard output, when not the usual file
+        std::string shown;
+    } cases[] = {
+        {input.string(), input.string(), -1, input.string()},
+        {(directory / "link.txt").string(), input.string(), -1, (directory / "link.txt").string()},
+        {input.string(), (directory / "link.txt").string(), -1, input.string()},
+        {(directory / "hard.txt").string(), input.string(), -1, (directory / "hard.txt").string()},
+        {"-", input.string(), appending, "standard output"},
+        {"/dev/stdout", input.string(), appending, "/dev/stdout"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> arguments{"-o", c.output, c.input};
+        const tool_result result = c.output_fd < 0 ? run_tool(tool, arguments, plain_environment, "")
+                                                   : run_tool(tool, arguments, plain_environment, "", c.output_fd);
+        EXPECT_EQ(result.exit_code, 1) << c.output << " " << c.input;
+        EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + c.shown + ": it is the input\n");
+        EXPECT_EQ(contents_of(input), fixture()) << c.output << " " << c.input;
+    }
+    close(appending);
+    EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"hard.txt", "link.txt", "run.txt"}));
+}
+
+// Runs the tool on an input that never ends, as `martingale | plot-capital` is, and returns
+// its result once it has ended by itself: a target it cannot reach must end it at once.
+std::optional<tool_result> run_on_endless_input(const std::string& program, const std::vector<std::string>& arguments) {
+    martingale::pipe_ends input;
+    std::FILE* err = std::tmpfile();
+    child_process running{program, arguments, plain_environment, STDOUT_FILENO, fileno(err), input.read};
+    const std::optional<int> status = running.wait_for(child_process::patience);
+    std::optional<tool_result> result;
+    if (status) {
+        std::rewind(err);
+        std::string text;
+        for (int c; (c = std::fgetc(err)) != EOF;) {
+            text += static_cast<char>(c);
+        }
+        result = tool_result{WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, "", text};
+    } else {
+        running.stop(SIGKILL);
+    }
+    std::fclose(err);
+    return result;
+}
+
+TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
+    const bool root = geteuid() == 0;
+    fs::create_directory(directory / "sticky");
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(directory / "sticky", fs::perms{01777});
+    std::ofstream{directory / "sticky" / "roots.png"} << "root's chart";
+    const std::string long_name = (directory / (std::string(300, 'n') + ".png")).string();
+    const std::string missing = (directory / "missing" / "chart.png").string();
+    const struct {
+        const char* name;
+        bool as_nobody;
+        std::string output;
+        std::string message;
+    } cases[] = {
+        {"name too long", false, long_name, "cannot write the chart to " + long_name + ": File name too long"},
+        {"no directory", false, missing,
+         "cannot write a chart in " + (directory / "missing").string() + ": No such file or directory"},
+        {"another's file in a sticky directory", true, (directory / "sticky" / "roots.png").string(),
+         "cannot write the chart to " + (directory / "sticky" / "roots.png").string() + ": Operation not permitted"},
+        {"a closed descriptor", false, "/dev/fd/9", "cannot write the chart to /dev/fd/9: Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        if (c.as_nobody && !root) {
+            std::cout << "skipped (needs root to run as nobody): " << c.name << "\n";
+            continue;
+        }
+        std::vector<std::string> arguments{"-o", c.output};
+        std::string program = tool;
+        if (c.as_nobody) {
+            arguments.insert(arguments.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool});
+            program = "/usr/bin/setpriv";
+        }
+        const std::optional<tool_result> result = run_on_endless_input(program, arguments);
+        ASSERT_TRUE(result) << c.name << ": still reading its input";
+        EXPECT_EQ(result->exit_code, 1) << c.name;
+        EXPECT_EQ(result->err, "plot-capital: " + c.message + "\n") << c.name;
+    }
+    EXPECT_EQ(contents_of(directory / "sticky" / "roots.png"), "root's chart");
+    EXPECT_EQ(files_in(directory / "sticky"), std::vector<std::string>{"roots.png"});
+}
+
+// A replaced file keeps its permission bits, owner and group; a hard link to it keeps the
+// older chart. A user who may not give the file its owner still gives it its group, where
+// the user is in it.
+TEST_F(PlotCapital, AReplacedFileKeepsItsModeAndOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the old file another owner";
+    }
+    const struct {
+        fs::perms mode;
+        uid_t owner;
+        gid_t group;
+    } cases[] = {{fs::perms{0600}, 65534, 65534}, {fs::perms{0640}, 0, 65534}, {fs::perms{0604}, 65534, 0}};
+    for (const auto& c : cases) {
+        std::ofstream{chart} << "an older chart";
+        fs::permissions(chart, c.mode);
+        ASSERT_EQ(chown(chart.c_str(), c.owner, c.group), 0);
+        fs::create_hard_link(chart, directory / "hard.png");
+        const tool_result result = run(fixture());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        struct stat status {};
+        ASSERT_EQ(stat(chart.c_str(), &status), 0);
+        EXPECT_EQ(fs::status(chart).permissions(), c.mode);
+        EXPECT_EQ(status.st_uid, c.owner);
+        EXPECT_EQ(status.st_gid, c.group);
+        EXPECT_TRUE(is_whole_png(contents_of(chart)));
+        EXPECT_EQ(contents_of(directory / "hard.png"), "an older chart");
+        fs::remove(chart);
+        fs::remove(directory / "hard.png");
+    }
+
+    // nobody, in group 100 as well as its own, replaces root's file of group 100 in its own
+    // directory.
+    const fs::path own = directory / "nobodys";
+    fs::create_directory(own);
+    fs::permissions(directory, fs::perms{0711});
+    ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    std::ofstream{own / "chart.png"} << "root's chart";
+    fs::permissions(own / "chart.png", fs::perms{0664});
+    ASSERT_EQ(chown((own / "chart.png").c_str(), 0, 100), 0);
+    const tool_result result =
+        run_tool("/usr/bin/setpriv",
+                 {"--reuid=nobody", "--regid=nogroup", "--groups=100", tool, "-o", (own / "chart.png").string()},
+                 plain_environment, fixture());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    struct stat status {};
+    ASSERT_EQ(stat((own / "chart.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 100u);
+    EXPECT_EQ(fs::status(own / "chart.png").permissions(), fs::perms{0664});
+}
+
+// A file bind-mounted onto the target's name, as a container's single-file volume: no
+// rename can replace it, so the chart is written into it. A read-only one fails at once.
+TEST_F(PlotCapital, ABindMountedFileIsWrittenInPlace) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    const std::string script =
+        "mkdir \"$3/m\" \"$3/tmp\" && mount -t tmpfs tmpfs \"$3/m\" &&"
+        " yes 'an older chart, longer than the new one' | head -c 300000 > \"$3/m/volume\" &&"
+        " echo old > \"$3/m/chart.png\" && mount --bind \"$3/m/volume\" \"$3/m/chart.png\" || exit 99\n"
+        "TMPDIR=\"$3/tmp\" \"$1\" -o \"$3/m/chart.png\" \"$2\" >/dev/null\n"
+        "echo \"status $?\"\n"
+        "cp \"$3/m/volume\" \"$3/volume.png\"\n"
+        "ls -A \"$3/m\" \"$3/tmp\" | tr '\\n' ' '\n"
+        "mount -o remount,bind,ro \"$3/m/chart.png\" || exit 99\n"
+        "\"$1\" -o \"$3/m/chart.png\" </dev/null\n"
+        "echo \"status $?\"\n";
+    const tool_result result = in_private_mounts(script, directory);
+    EXPECT_EQ(result.out,
+              "status 0\n" + directory.string() + "/m: chart.png volume  " + directory.string() + "/tmp: status 1\n");
+    EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + directory.string() +
+                              "/m/chart.png: Read-only file system\n");
+    EXPECT_TRUE(is_whole_png(contents_of(directory / "volume.png")));
+}
+
+}  // namespace
+}  // namespace plot_capital
