@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "reporting/progress_line.h"
 
@@ -16,9 +15,8 @@ inline constexpr std::size_t max_progress_line_size = series_number_label.size()
                                                       1;
 
 // Writes the progress line's characters from `out` on, the same characters that
-// write_progress_line inserts into a stream in the classic locale, and returns the
+// insert_progress_line inserts into a stream in the classic locale, and returns the
 // end of what it wrote. There must be room for max_progress_line_size characters.
-char* format_progress_line(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                           std::int32_t capital);
+char* format_progress_line(char* out, const progress_line& line);
 
 }  // namespace martingale

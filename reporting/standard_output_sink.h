@@ -1,11 +1,11 @@
 #pragma once
 
-#include "reporting/block_sink.h"
+#include "reporting/output_sink.h"
 
 namespace martingale {
 
 // The sink of the process's standard output, made on first use. The build links the
 // one of its system: reporting/posix/ or reporting/windows/.
-block_sink& standard_output_sink();
+output_sink& standard_output_sink();
 
 }  // namespace martingale

@@ -1,6 +1,6 @@
 #include "simulation/series_simulation.h"
 
-#include "reporting/progress_line.h"
+#include "reporting/progress_line_writer.h"
 #include "reporting/standard_output.h"
 #include "simulation/blocks/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"

@@ -18,7 +18,7 @@ namespace {
 struct run_result {
     series_tally tally;
     std::uint32_t state;
-    std::vector<progress_report> reports;
+    std::vector<progress_line> reports;
     std::uint64_t draws = 0;  // counted by the one-by-one run only
 
     bool operator==(const run_result& other) const {

@@ -26,7 +26,7 @@ namespace {
 constexpr std::uint64_t lines_per_period = 107'479;  // the first period ends in the window of the next line
 
 // The first `lines` lines of the stream, played by the block engine alone.
-std::vector<progress_report> block_engine_lines(std::uint64_t lines) {
+std::vector<progress_line> block_engine_lines(std::uint64_t lines) {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
@@ -56,7 +56,7 @@ struct engine_under_test {
 TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
     // Past the ends of the first three periods and well into the fourth.
     constexpr std::uint64_t lines = 3 * lines_per_period + 50'000;
-    const std::vector<progress_report> expected = block_engine_lines(lines);
+    const std::vector<progress_line> expected = block_engine_lines(lines);
 
     engine_under_test played;
     recorded_reports first_period;
@@ -69,8 +69,7 @@ TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
 
     ASSERT_EQ(first_period.reports.size() + rest.reports.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const progress_report& line =
-            i < lines_per_period ? first_period.reports[i] : rest.reports[i - lines_per_period];
+        const progress_line& line = i < lines_per_period ? first_period.reports[i] : rest.reports[i - lines_per_period];
         ASSERT_EQ(line, expected[i]) << "line " << i + 1;
     }
 }
@@ -106,7 +105,7 @@ bool refuse(std::uint32_t state, unsigned lost_bets_carried) {
 
 TEST(PeriodEngine, WithoutProofOfThePeriodGoesOnPlayingBlocks) {
     constexpr std::uint64_t lines = lines_per_period + 200;
-    const std::vector<progress_report> expected = block_engine_lines(lines);
+    const std::vector<progress_line> expected = block_engine_lines(lines);
 
     asked = {};
     engine_under_test played{refuse};
@@ -118,7 +117,7 @@ TEST(PeriodEngine, WithoutProofOfThePeriodGoesOnPlayingBlocks) {
     EXPECT_EQ(asked.state, state_after_period);
     EXPECT_EQ(asked.lost_bets_carried, 0u);
     EXPECT_EQ(around_the_end.reports,
-              std::vector<progress_report>(expected.begin() + lines_per_period - 1, expected.end()));
+              std::vector<progress_line>(expected.begin() + lines_per_period - 1, expected.end()));
 }
 
 // A stream buffer whose every write fails, as on a full disk.
@@ -129,19 +128,19 @@ struct failing_buffer : std::streambuf {
 TEST(PeriodEngine, ReplayGoesOnExactlyWhileWritesFail) {
     constexpr std::uint64_t silent_lines = 1'000;
     constexpr std::uint64_t lines = lines_per_period + silent_lines + 100;
-    const std::vector<progress_report> expected = block_engine_lines(lines);
+    const std::vector<progress_line> expected = block_engine_lines(lines);
 
     engine_under_test played;
     played.skip_lines(lines_per_period + 1);
     ASSERT_TRUE(played.engine.replaying());
     failing_buffer full_disk;
     std::ostream failing{&full_disk};
-    played.play_lines(silent_lines - 1, progress_line_writer{failing});
+    played.play_lines(silent_lines - 1, [&](auto... numbers) { insert_progress_line(failing, {numbers...}); });
     EXPECT_TRUE(failing.bad());
     recorded_reports after;
     played.play_lines(lines - lines_per_period - silent_lines, after);
     EXPECT_EQ(after.reports,
-              std::vector<progress_report>(expected.begin() + lines_per_period + silent_lines, expected.end()));
+              std::vector<progress_line>(expected.begin() + lines_per_period + silent_lines, expected.end()));
 }
 
 TEST(PeriodEngine, FarOutLinesPastTheSignedWrapOfTheLosses) {
@@ -153,7 +152,7 @@ TEST(PeriodEngine, FarOutLinesPastTheSignedWrapOfTheLosses) {
     //   build/test/tests/print_block_engine_lines 220000000 220000001 250000000
     struct known_line {
         std::uint64_t line;
-        progress_report report;
+        progress_line report;
     };
     const std::vector<known_line> known{
         {220'000'000, {976'744'448, -1'171'819'018, -2'146'403'829, -128'990'207}},

@@ -4,23 +4,18 @@
 #include <ostream>
 #include <vector>
 
+#include "reporting/progress_line.h"
+
 namespace martingale {
 
-struct progress_report {
-    std::int32_t series_number;
-    std::int32_t wins;
-    std::int32_t losses;
-    std::int32_t capital;
-
-    friend bool operator==(const progress_report&, const progress_report&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const progress_report& r) {
-        return out << "{" << r.series_number << ", " << r.wins << ", " << r.losses << ", " << r.capital << "}";
-    }
-};
+// A line's four numbers in test messages: {series_number, wins, losses, capital}.
+inline std::ostream& operator<<(std::ostream& out, const progress_line& line) {
+    return out << "{" << line.series_number << ", " << line.wins << ", " << line.losses << ", " << line.capital << "}";
+}
 
 // A report sink that keeps every report it is given.
 struct recorded_reports {
-    std::vector<progress_report> reports;
+    std::vector<progress_line> reports;
 
     void operator()(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital) {
         reports.push_back({series_number, wins, losses, capital});

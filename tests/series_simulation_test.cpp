@@ -72,7 +72,7 @@ TEST(SeriesSimulation, FirstThreeLinesWithSeedOne) {
     series_tally tally;
     recorded_reports sink;
     play_series_one_by_one(tally, source, 30'001, sink);
-    const std::vector<progress_report> expected{
+    const std::vector<progress_line> expected{
         {10000, 9989, 12, -2287},
         {20000, 19978, 23, -3551},
         {30000, 29970, 31, -1743},

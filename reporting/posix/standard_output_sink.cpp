@@ -6,7 +6,7 @@
 
 namespace martingale {
 
-block_sink& standard_output_sink() {
+output_sink& standard_output_sink() {
     static descriptor_sink sink{STDOUT_FILENO};
     return sink;
 }

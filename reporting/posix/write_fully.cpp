@@ -6,7 +6,7 @@
 
 namespace martingale {
 
-const descriptor_calls system_descriptor_calls{::write, ::poll};
+const descriptor_calls system_descriptor_calls{::write, ::poll, ::_exit};
 
 namespace {
 
@@ -25,7 +25,7 @@ bool wait_until_writable(int fd, const descriptor_calls& calls) {
 
 }  // namespace
 
-bool write_fully(int fd, const char* data, std::size_t size, const descriptor_calls& calls) {
+write_outcome write_fully(int fd, const char* data, std::size_t size, const descriptor_calls& calls) {
     while (size > 0) {
         const ssize_t written = calls.write(fd, data, size);
         if (written > 0) {
@@ -33,12 +33,18 @@ bool write_fully(int fd, const char* data, std::size_t size, const descriptor_ca
             size -= static_cast<std::size_t>(written);
             continue;
         }
-        const bool retry = written < 0 && (errno == EINTR || (would_block(errno) && wait_until_writable(fd, calls)));
-        if (!retry) {
-            return false;  // a real error, or a write that took nothing
+        if (written == 0) {
+            return write_outcome::failed;  // a write that took nothing
+        }
+        const int error = errno;
+        if (error == EPIPE || error == ECONNRESET) {
+            return write_outcome::reader_gone;
+        }
+        if (error != EINTR && !(would_block(error) && wait_until_writable(fd, calls))) {
+            return write_outcome::failed;
         }
     }
-    return true;
+    return write_outcome::written;
 }
 
 }  // namespace martingale

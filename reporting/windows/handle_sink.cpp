@@ -6,19 +6,18 @@
 
 namespace martingale {
 
-bool handle_sink::write_block(std::span<const char> block) {
-    // A block is never longer than output_block_size; a longer one would go in pieces.
-    while (!block.empty()) {
-        const std::span<const char> piece = block.first(std::min(block.size(), output_block_size));
-        block = block.subspan(piece.size());
-        switch (write_file_fully(handle_, text_.data(), to_crlf(piece, text_.data()), *calls_)) {
-            case write_outcome::written:
-                break;
-            case write_outcome::reader_gone:
-                calls_->exit_process(reader_gone_status);
-                return false;  // only a stand-in for the system comes back here
-            case write_outcome::failed:
-                return false;
+bool handle_sink::write_buffer(std::span<const char> text) {
+    // A buffer is never longer than output_buffer_size; a longer text would go in pieces.
+    while (!text.empty()) {
+        const std::span<const char> piece = text.first(std::min(text.size(), output_buffer_size));
+        text = text.subspan(piece.size());
+        const write_outcome outcome =
+            write_file_fully(handle_, crlf_text_.data(), to_crlf(piece, crlf_text_.data()), *calls_);
+        if (outcome == write_outcome::reader_gone) {
+            calls_->exit_process(reader_gone_status);
+        }
+        if (outcome != write_outcome::written) {
+            return false;  // after a gone reader, only a stand-in for the system comes back here
         }
     }
     return true;

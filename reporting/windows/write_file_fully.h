@@ -1,30 +1,26 @@
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
+#include <cstdint>
+
+#include "reporting/write_outcome.h"
 
 namespace martingale {
 
-// The system calls that the Windows side of standard output makes, so that tests can
-// stand in for the system.
+// The Windows calls that standard output makes, so that tests can stand in for the
+// system. Their types are spelled out so that this header needs no <windows.h>: a
+// handle is a pointer, a count of bytes and an error code 32-bit unsigned numbers.
 struct handle_calls {
-    BOOL(WINAPI* write_file)(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped);
-    DWORD(WINAPI* last_error)();
-    void(WINAPI* exit_process)(UINT status);
+    bool (*write_file)(void* handle, const char* data, std::uint32_t size, std::uint32_t& written);
+    std::uint32_t (*last_error)();
+    void (*exit_process)(unsigned status);
 };
 
 extern const handle_calls system_handle_calls;
 
-enum class write_outcome {
-    written,      // every byte
-    reader_gone,  // the handle is a pipe whose reading end has been closed
-    failed,       // any other failure, or a write that took nothing
-};
-
 // Writes all `size` bytes to `handle` with WriteFile, going on with the rest after a
 // short write. Windows has no interrupted write to repeat.
-write_outcome write_file_fully(HANDLE handle, const char* data, std::size_t size,
+write_outcome write_file_fully(void* handle, const char* data, std::size_t size,
                                const handle_calls& calls = system_handle_calls);
 
 }  // namespace martingale

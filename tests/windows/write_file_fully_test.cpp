@@ -1,6 +1,7 @@
 #include "reporting/windows/write_file_fully.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -32,11 +33,11 @@ TEST(WriteFileFully, LosesNothingToShortWrites) {
     };
     const std::string text = varied_block();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
-        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), write_outcome::written)
-            << c.name;
-        EXPECT_EQ(handle.received, text) << c.name;
-        EXPECT_EQ(handle.writes.size(), c.writes) << c.name;
+        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), write_outcome::written);
+        EXPECT_EQ(handle.received, text);
+        EXPECT_EQ(handle.writes.size(), c.writes);
     }
 }
 
@@ -58,11 +59,12 @@ TEST(WriteFileFully, TellsAGoneReaderFromEveryOtherFailure) {
     };
     const std::string text = varied_block();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
-        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), c.outcome) << c.name;
-        EXPECT_EQ(handle.received, text.substr(0, c.received)) << c.name;
-        EXPECT_EQ(handle.writes.size(), c.replies.size()) << c.name << ": no retry after the failure";
-        EXPECT_TRUE(handle.exit_statuses.empty()) << c.name << ": the caller decides what a gone reader means";
+        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), c.outcome);
+        EXPECT_EQ(handle.received, text.substr(0, c.received));
+        EXPECT_EQ(handle.writes.size(), c.replies.size()) << "no retry after the failure";
+        EXPECT_TRUE(handle.exit_statuses.empty()) << "the caller decides what a gone reader means";
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "reporting/output_stream.h"
+#include "reporting/progress_line.h"
+
+namespace martingale {
+
+// Writes the line's characters into `out` as fast as its output goes: where the stream
+// offers room for the longest line, they are written there in place; near the end of a
+// buffer the line goes through the stream, which writes out the full buffer when the
+// line's next character arrives. Writes nothing once the stream has failed.
+void write_progress_line(output_stream& out, const progress_line& line);
+
+// A report sink for the simulation that writes every tally it is given as a line on
+// `out`, which for the program is standard_output().
+struct progress_line_writer {
+    output_stream& out;
+
+    void operator()(std::int32_t series_number, std::int32_t wins, std::int32_t losses, std::int32_t capital) const {
+        write_progress_line(out, {series_number, wins, losses, capital});
+    }
+};
+
+}  // namespace martingale
