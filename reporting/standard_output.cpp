@@ -1,6 +1,6 @@
 #include "reporting/standard_output.h"
 
-#include "reporting/standard_output_sink.h"
+#include "reporting/output_sink.h"
 
 namespace martingale {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reporting/posix/write_fully.h"
+#include "reporting/posix/descriptor_sink.h"
 
 namespace martingale {
 

@@ -1,5 +1,3 @@
-#include "reporting/standard_output_sink.h"
-
 #include <unistd.h>
 
 #include "reporting/posix/descriptor_sink.h"

@@ -1,5 +1,3 @@
-#include "reporting/standard_output_sink.h"
-
 #include <windows.h>
 
 #include "reporting/windows/handle_sink.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reporting/windows/write_file_fully.h"
+#include "reporting/windows/handle_sink.h"
 
 namespace martingale {
 

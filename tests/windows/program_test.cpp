@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "reporting/write_outcome.h"
+#include "reporting/output_sink.h"
 #include "tests/expected_stream.h"
 #include "tests/windows/crlf_stream.h"
 #include "tests/windows/started_program.h"

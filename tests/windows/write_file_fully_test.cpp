@@ -1,11 +1,10 @@
-#include "reporting/windows/write_file_fully.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "reporting/windows/handle_sink.h"
 #include "tests/windows/fake_handle.h"
 
 namespace martingale {

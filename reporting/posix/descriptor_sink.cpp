@@ -1,4 +1,4 @@
-#include "reporting/posix/write_fully.h"
+#include "reporting/posix/descriptor_sink.h"
 
 #include <unistd.h>
 
@@ -34,7 +34,7 @@ write_outcome write_fully(int fd, const char* data, std::size_t size, const desc
             continue;
         }
         if (written == 0) {
-            return write_outcome::failed;  // a write that took nothing
+            return write_outcome::failed;
         }
         const int error = errno;
         if (error == EPIPE || error == ECONNRESET) {
@@ -45,6 +45,14 @@ write_outcome write_fully(int fd, const char* data, std::size_t size, const desc
         }
     }
     return write_outcome::written;
+}
+
+bool descriptor_sink::write_buffer(std::span<const char> text) {
+    const write_outcome outcome = write_fully(fd_, text.data(), text.size(), *calls_);
+    if (outcome == write_outcome::reader_gone) {
+        calls_->exit_process(static_cast<int>(reader_gone_status));
+    }
+    return outcome == write_outcome::written;  // after a gone reader, only a stand-in returns here
 }
 
 }  // namespace martingale

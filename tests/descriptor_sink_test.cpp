@@ -1,6 +1,6 @@
 // The POSIX side of standard output against a stand-in kernel: write_fully, and what the
 // descriptor sink makes of its outcome.
-#include "reporting/posix/write_fully.h"
+#include "reporting/posix/descriptor_sink.h"
 
 #include <gtest/gtest.h>
 
