@@ -159,11 +159,11 @@ TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
     for (const int output : {full, child_process::closed}) {
+        SCOPED_TRACE(output == full ? "output on /dev/full" : "output on a closed descriptor");
         pipe_ends errors;
         child_process program{program_path, {}, plain_environment, output, errors.write};
         errors.close_write();
         std::this_thread::sleep_for(300ms);
-        SCOPED_TRACE(output == full ? "output on /dev/full" : "output on a closed descriptor");
         EXPECT_TRUE(program.running());
         program.stop(SIGKILL);
         EXPECT_EQ(read_until(errors.read, std::numeric_limits<std::size_t>::max(), from_now(patience)), "");
