@@ -74,11 +74,12 @@ char* put_label_and_number(char* out, std::int32_t value) {
 
 }  // namespace
 
-char* format_progress_line(char* out, const progress_line& line) {
-    out = put_label_and_number<series_number_label>(out, line.series_number);
-    out = put_label_and_number<wins_label>(out, line.wins);
-    out = put_label_and_number<losses_label>(out, line.losses);
-    out = put_label_and_number<capital_label>(out, line.capital);
+char* format_progress_numbers(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
+                              std::int32_t capital) {
+    out = put_label_and_number<series_number_label>(out, series_number);
+    out = put_label_and_number<wins_label>(out, wins);
+    out = put_label_and_number<losses_label>(out, losses);
+    out = put_label_and_number<capital_label>(out, capital);
     *out = '\n';
     return out + 1;
 }
