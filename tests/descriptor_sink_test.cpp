@@ -21,7 +21,7 @@ void PrintTo(write_outcome outcome, std::ostream* out) {
 
 namespace {
 
-const std::string block(512, 'x');
+const std::string buffer(512, 'x');
 
 TEST(WriteFully, LosesNothingToShortInterruptedOrBlockedWrites) {
     struct reply_case {
@@ -42,14 +42,14 @@ TEST(WriteFully, LosesNothingToShortInterruptedOrBlockedWrites) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake_descriptor fd{c.replies, c.poll_errors};
-        EXPECT_EQ(write_fully(1, block.data(), block.size(), fake_descriptor::calls), write_outcome::written);
-        EXPECT_EQ(fd.received, block);
+        EXPECT_EQ(write_fully(1, buffer.data(), buffer.size(), fake_descriptor::calls), write_outcome::written);
+        EXPECT_EQ(fd.received, buffer);
         EXPECT_EQ(fd.polls, c.polls);
     }
 }
 
-// Under a cap of 100 bytes a write, a block goes out in six pieces, each taken from
-// where the one before stopped: only a block whose bytes differ shows that.
+// Under a cap of 100 bytes a write, a buffer goes out in six pieces, each taken from
+// where the one before stopped: only a buffer whose bytes differ shows that.
 TEST(WriteFully, EachShortWriteGoesOnWhereTheOneBeforeStopped) {
     std::string text;
     for (std::size_t i = 0; i < 512; ++i) {
@@ -81,7 +81,7 @@ TEST(WriteFully, TellsAGoneReaderFromEveryOtherFailure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake_descriptor fd{c.replies, c.poll_errors};
-        EXPECT_EQ(write_fully(1, block.data(), block.size(), fake_descriptor::calls), c.outcome);
+        EXPECT_EQ(write_fully(1, buffer.data(), buffer.size(), fake_descriptor::calls), c.outcome);
         EXPECT_EQ(fd.received.size(), c.received);
         EXPECT_EQ(fd.writes.size(), c.replies.size()) << "no retry after the failure";
         EXPECT_EQ(fd.polls, static_cast<int>(c.poll_errors.size()));

@@ -26,7 +26,7 @@ struct sink_stream {
 };
 
 // Each buffer of 512 characters goes out in one write, as 512 + (its newlines) bytes.
-TEST(HandleSink, WritesEachBlockWholeInCrLfForm) {
+TEST(HandleSink, WritesEachBufferWholeInCrLfForm) {
     struct text_case {
         const char* name;
         std::string text;

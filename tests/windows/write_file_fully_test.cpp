@@ -11,7 +11,7 @@ namespace martingale {
 namespace {
 
 // Bytes that differ, so that a piece written from the wrong place shows.
-std::string varied_block() {
+std::string varied_buffer() {
     std::string text;
     for (std::size_t i = 0; i < 600; ++i) {
         text += static_cast<char>(' ' + i % 95);
@@ -30,7 +30,7 @@ TEST(WriteFileFully, LosesNothingToShortWrites) {
         {"capped at 100 bytes a write", std::vector<file_write_reply>(6, takes(100)), 6},
         {"one byte at a time", std::vector<file_write_reply>(599, takes(1)), 600},
     };
-    const std::string text = varied_block();
+    const std::string text = varied_buffer();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
@@ -56,7 +56,7 @@ TEST(WriteFileFully, TellsAGoneReaderFromEveryOtherFailure) {
         {"read-only handle", {fails(ERROR_ACCESS_DENIED)}, write_outcome::failed, 0},
         {"nothing accepted", {takes(0)}, write_outcome::failed, 0},
     };
-    const std::string text = varied_block();
+    const std::string text = varied_buffer();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
