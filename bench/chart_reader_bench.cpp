@@ -29,8 +29,8 @@ public:
         std::int64_t losses = 0;
         for (std::int64_t k = 1; k <= lines; ++k) {
             losses += 5 + (k * 7919) % 10;
-            const printed_line line = printed_at(k, losses);
-            martingale::write_progress_line(block, line.series_number, line.wins, line.losses, line.capital);
+            const progress_line line = printed_at(k, losses);
+            martingale::insert_progress_line(block, line);
             if (block.tellp() > (1 << 20) || k == lines) {
                 const std::string text = block.str();
                 std::fwrite(text.data(), 1, text.size(), file_);

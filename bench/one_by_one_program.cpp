@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "reporting/progress_line.h"
+#include "reporting/progress_line_writer.h"
 #include "reporting/standard_output.h"
 #include "simulation/series_simulation.h"
 

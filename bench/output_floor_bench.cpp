@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "reporting/block_output_buffer.h"
+#include "reporting/output_sink.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
 #include "tests/read_with_deadline.h"
@@ -34,12 +34,12 @@ namespace {
 
 using std::chrono::steady_clock;
 
-constexpr std::size_t block_size = block_output_buffer::block_size;
+constexpr std::size_t buffer_size = output_buffer_size;
 constexpr auto patience = std::chrono::seconds(60);  // for one run, start to N lines
 
-// The program's first lines, as the whole blocks that hold them.
+// The program's first lines, as the whole buffers that hold them.
 struct first_lines {
-    std::string blocks;
+    std::string buffers;
     std::size_t line_bytes = 0;  // up to the newline of the last line
 };
 
@@ -62,25 +62,25 @@ const first_lines& program_output(std::size_t lines) {
         }
         for (std::size_t at = 0; at < chunk->size() && seen < lines; ++at) {
             seen += (*chunk)[at] == '\n';
-            output.line_bytes = output.blocks.size() + at + 1;
+            output.line_bytes = output.buffers.size() + at + 1;
         }
-        output.blocks += *chunk;
+        output.buffers += *chunk;
     }
-    output.blocks.resize((output.line_bytes + block_size - 1) / block_size * block_size);
+    output.buffers.resize((output.line_bytes + buffer_size - 1) / buffer_size * buffer_size);
     program.stop(SIGKILL);
     return output;
 }
 
-// A child that writes `bytes` to `fd` in calls of one block each, then ends. It closes
+// A child that writes `bytes` to `fd` in calls of one buffer each, then ends. It closes
 // `other_fd` first (the reading end of a pipe), so that it stops when the reader goes.
-pid_t start_block_writer(const std::string& bytes, int fd, int other_fd) {
+pid_t start_buffer_writer(const std::string& bytes, int fd, int other_fd) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (other_fd >= 0) {
             close(other_fd);
         }
         for (std::size_t at = 0; at < bytes.size();) {
-            const ssize_t written = write(fd, bytes.data() + at, std::min(block_size, bytes.size() - at));
+            const ssize_t written = write(fd, bytes.data() + at, std::min(buffer_size, bytes.size() - at));
             if (written < 0 && errno == EINTR) {
                 continue;
             }
@@ -211,14 +211,14 @@ double seconds_since(steady_clock::time_point start) {
     return std::chrono::duration<double>(steady_clock::now() - start).count();
 }
 
-// The block writer's time to the first lines, or nothing when it failed.
+// The buffer writer's time to the first lines, or nothing when it failed.
 std::optional<double> time_writer(destination& to, const first_lines& output) {
     const int fd = to.open_for_run();
     if (fd < 0) {
         return std::nullopt;
     }
     const auto start = steady_clock::now();
-    const pid_t writer = start_block_writer(output.blocks, fd, to.reader_end());
+    const pid_t writer = start_buffer_writer(output.buffers, fd, to.reader_end());
     const bool came = writer > 0 && to.wait_for(output.line_bytes, from_now(patience));
     const double seconds = seconds_since(start);
     to.end_run();
@@ -278,7 +278,7 @@ void against_the_writer(benchmark::State& state, destination& to) {
         const std::optional<double> writer = time_writer(to, output);
         const std::optional<program_run> program = time_program(to, output);
         if (!writer || !program) {
-            state.SkipWithError(writer ? "the program's lines did not come" : "the block writer failed");
+            state.SkipWithError(writer ? "the program's lines did not come" : "the buffer writer failed");
             return;
         }
         writer_seconds += *writer;

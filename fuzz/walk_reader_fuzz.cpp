@@ -55,7 +55,7 @@ int input_file(std::string_view bytes) {
 // Each point the validator gives is the line it was given, unwrapped: in its place, its counters
 // the printed ones modulo 2^32, at most report_interval more losses than the point before, and
 // the first within this generator's bounds.
-void check_point(const walk_point& point, const printed_line& line, const std::optional<walk_point>& previous,
+void check_point(const walk_point& point, const progress_line& line, const std::optional<walk_point>& previous,
                  std::int64_t stream_line) {
     require(point.stream_line == stream_line);
     require(point.series_played == report_interval * stream_line + 1);
@@ -103,8 +103,7 @@ void fuzz_one(std::string_view bytes) {
             // A line the parser takes is the program's way of printing its numbers, but for
             // a '\r' at its end.
             std::ostringstream printed;
-            martingale::write_progress_line(printed, parsed->series_number, parsed->wins, parsed->losses,
-                                            parsed->capital);
+            martingale::insert_progress_line(printed, *parsed);
             const std::string_view without_cr = text->substr(0, text->size() - (text->ends_with('\r') ? 1 : 0));
             require(printed.str() == std::string(without_cr) + "\n");
             const walk_point point = validator.accept(*parsed, *text, lines.line_number());

@@ -74,8 +74,8 @@ char* put_label_and_number(char* out, std::int32_t value) {
 
 }  // namespace
 
-char* format_progress_line(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                           std::int32_t capital) {
+char* format_progress_numbers(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
+                              std::int32_t capital) {
     out = put_label_and_number<series_number_label>(out, series_number);
     out = put_label_and_number<wins_label>(out, wins);
     out = put_label_and_number<losses_label>(out, losses);

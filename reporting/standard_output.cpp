@@ -1,22 +1,12 @@
 #include "reporting/standard_output.h"
 
-#include "reporting/block_output_buffer.h"
-#include "reporting/standard_output_sink.h"
+#include "reporting/output_sink.h"
 
 namespace martingale {
 
-namespace {
-
-struct standard_stream {
-    block_output_buffer buffer{standard_output_sink()};
-    block_output_stream stream{buffer};
-};
-
-}  // namespace
-
-block_output_stream& standard_output() {
-    static standard_stream output;
-    return output.stream;
+output_stream& standard_output() {
+    static output_stream stream{standard_output_sink()};
+    return stream;
 }
 
 }  // namespace martingale

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "reporting/progress_line.h"
+#include "reporting/progress_line_writer.h"
 #include "reporting/standard_output.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"

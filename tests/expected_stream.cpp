@@ -16,11 +16,12 @@ std::string expected_stream(std::size_t size) {
     series_tally tally;
     std::ostringstream out;
     const auto written = [&out] { return static_cast<std::size_t>(out.tellp()); };
+    const auto insert = [&out](auto... numbers) { insert_progress_line(out, {numbers...}); };
     // After one series, every report_interval series end with exactly one line.
-    play_series_one_by_one(tally, source, 1, progress_line_writer{out});
+    play_series_one_by_one(tally, source, 1, insert);
     while (written() < size) {
         const std::size_t before = written();
-        play_series_one_by_one(tally, source, report_interval, progress_line_writer{out});
+        play_series_one_by_one(tally, source, report_interval, insert);
         if (written() == before) {
             throw std::logic_error("no line after " + std::to_string(report_interval) + " series");
         }

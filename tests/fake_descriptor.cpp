@@ -8,7 +8,8 @@ namespace martingale {
 
 fake_descriptor* fake_descriptor::current_ = nullptr;
 
-const descriptor_calls fake_descriptor::calls{&fake_descriptor::write, &fake_descriptor::poll};
+const descriptor_calls fake_descriptor::calls{&fake_descriptor::write, &fake_descriptor::poll,
+                                              &fake_descriptor::exit_process};
 
 fake_descriptor::fake_descriptor(std::vector<write_reply> replies, std::vector<int> poll_errors)
     : replies_(replies.begin(), replies.end()), poll_errors_(poll_errors.begin(), poll_errors.end()) {
@@ -48,5 +49,7 @@ int fake_descriptor::poll(pollfd* fds, nfds_t, int) {
     fds[0].revents = POLLOUT;
     return 1;
 }
+
+void fake_descriptor::exit_process(int status) { current_->exit_statuses.push_back(status); }
 
 }  // namespace martingale

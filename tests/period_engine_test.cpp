@@ -113,7 +113,7 @@ TEST(PeriodEngine, ReplayGoesOnExactlyWhileWritesFail) {
     ASSERT_TRUE(played.engine.replaying());
     failing_buffer full_disk;
     std::ostream failing{&full_disk};
-    played.play_lines(silent_lines - 1, progress_line_writer{failing});
+    played.play_lines(silent_lines - 1, [&](const progress_line& line) { insert_progress_line(failing, line); });
     EXPECT_TRUE(failing.bad());
     recorded_reports after;
     played.play_lines(lines - lines_per_period - silent_lines, after);

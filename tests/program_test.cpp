@@ -2,8 +2,11 @@
 // pipe, a socket or a file, what a signal leaves behind, and what happens when output
 // fails. Every wait is bounded by child_process::patience, so a fault fails a test
 // instead of hanging it.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,26 +64,71 @@ TEST(Program, FirstLinesThroughAPipeThenEndsWhenTheReaderGoes) {
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGPIPE) << describe_wait_status(*status);
 }
 
+// Whoever starts the program may leave SIGPIPE ignored (Python's os.system, systemd,
+// `trap '' PIPE`): then a write to a pipe without a reader fails with EPIPE instead of
+// ending the process, and the program ends itself with 141, as the signal would have.
+TEST(Program, EndsWith141WhenTheReaderGoesWhileSigpipeIsIgnored) {
+    pipe_ends output;
+    child_process program{
+        "/bin/sh", {"-c", "trap '' PIPE; exec \"$0\"", program_path}, plain_environment, output.write, STDERR_FILENO};
+    output.close_write();
+    const std::string first_line = "Serie numero:10000 Vittorie:9989 Sconfitte:12 Capitale=-2287\n";
+    ASSERT_EQ(read_until(output.read, first_line.size(), from_now(patience)), first_line);  // `| head -n 1`
+    output.close_read();
+    const std::optional<int> status = program.wait_for(patience);
+    ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader went";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141) << describe_wait_status(*status);
+}
+
+// A TCP reader on loopback that resets the connection (a close with SO_LINGER 0) makes
+// the next write fail with ECONNRESET, which raises no signal: the program ends with 141.
+TEST(Program, EndsWith141WhenATcpReaderResets) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int sender = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(sender, reinterpret_cast<sockaddr*>(&address), length), 0);
+    const int reader = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    close(listener);
+
+    child_process program{program_path, {}, plain_environment, sender, STDERR_FILENO};
+    close(sender);
+    EXPECT_TRUE(starts_the_stream(read_until(reader, 4096, from_now(patience))));
+    const linger reset{1, 0};
+    ASSERT_EQ(setsockopt(reader, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    close(reader);
+    const std::optional<int> status = program.wait_for(patience);
+    ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader reset";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141) << describe_wait_status(*status);
+}
+
 // A socket of records keeps every write() apart, so each record read is one write of
-// the program: a block of 512 bytes, not whatever a library's own buffer holds.
-TEST(Program, EveryWriteIsOneBlockOf512Bytes) {
+// the program: a buffer of 512 bytes, not whatever a library's own buffer holds.
+TEST(Program, EveryWriteIsOneBufferOf512Bytes) {
     pipe_ends output{pipe_ends::records};
     child_process program{program_path, {}, plain_environment, output.write, STDERR_FILENO};
     output.close_write();
     const deadline until = from_now(patience);
     std::string written;
     for (int record = 0; record < 40; ++record) {
-        const std::optional<std::string> block = read_once(output.read, until);
-        ASSERT_TRUE(block) << "record " << record << " did not come within " << patience.count() << " s";
-        ASSERT_EQ(block->size(), 512u) << "record " << record;
-        written += *block;
+        const std::optional<std::string> buffer = read_once(output.read, until);
+        ASSERT_TRUE(buffer) << "record " << record << " did not come within " << patience.count() << " s";
+        ASSERT_EQ(buffer->size(), 512u) << "record " << record;
+        written += *buffer;
     }
     EXPECT_TRUE(starts_the_stream(written));
 }
 
 class StoppedWhileWritingToAFile : public testing::TestWithParam<int> {};
 
-TEST_P(StoppedWhileWritingToAFile, LeavesWholeBlocksOfTheStream) {
+TEST_P(StoppedWhileWritingToAFile, LeavesWholeBuffersOfTheStream) {
     const temporary_file file{"stopped"};
     const int fd = open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
@@ -106,15 +154,17 @@ TEST_P(StoppedWhileWritingToAFile, LeavesWholeBlocksOfTheStream) {
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedWhileWritingToAFile, testing::Values(SIGTERM, SIGKILL),
                          [](const auto& info) { return info.param == SIGTERM ? "Terminated" : "Killed"; });
 
+// A full disk or a closed standard output is no gone reader: the program runs on, silent.
 TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
     for (const int output : {full, child_process::closed}) {
+        SCOPED_TRACE(output == full ? "output on /dev/full" : "output on a closed descriptor");
         pipe_ends errors;
         child_process program{program_path, {}, plain_environment, output, errors.write};
         errors.close_write();
         std::this_thread::sleep_for(300ms);
-        EXPECT_TRUE(program.running()) << "output on " << (output == full ? "/dev/full" : "a closed descriptor");
+        EXPECT_TRUE(program.running());
         program.stop(SIGKILL);
         EXPECT_EQ(read_until(errors.read, std::numeric_limits<std::size_t>::max(), from_now(patience)), "");
     }

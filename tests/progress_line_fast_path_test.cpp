@@ -1,7 +1,7 @@
-// The progress line written in place into a block stream, against the definition: the
-// same characters for every kind of number, wherever in a block the line starts, with
-// blocks still written only when full and a further character comes, and nothing after
-// a failed write.
+// The progress line written in place into the output stream, against the definition:
+// the same characters for every kind of number, wherever in a buffer the line starts,
+// with buffers still written only when full and a further character comes, and nothing
+// after a failed write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "reporting/block_output_buffer.h"
-#include "reporting/block_output_stream.h"
-#include "reporting/posix/descriptor_sink.h"
 #include "reporting/progress_line.h"
 #include "reporting/progress_line_format.h"
+#include "reporting/progress_line_writer.h"
 #include "simulation/series_simulation.h"
-#include "tests/fake_descriptor.h"
+#include "tests/fake_output_stream.h"
 #include "tests/recorded_reports.h"
 
 namespace martingale {
@@ -28,9 +26,9 @@ namespace {
 constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
 constexpr auto highest = std::numeric_limits<std::int32_t>::max();
 
-std::string plain_line(const progress_report& r) {
+std::string plain_line(const progress_line& line) {
     std::ostringstream out;
-    write_progress_line(out, r.series_number, r.wins, r.losses, r.capital);
+    insert_progress_line(out, line);
     return out.str();
 }
 
@@ -48,9 +46,9 @@ std::vector<std::int32_t> numbers_of_every_length() {
 }
 
 // Lines that put every number of numbers_of_every_length() in each of the four places.
-std::vector<progress_report> lines_of_every_number() {
+std::vector<progress_line> lines_of_every_number() {
     const std::vector<std::int32_t> numbers = numbers_of_every_length();
-    std::vector<progress_report> lines;
+    std::vector<progress_line> lines;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const auto at = [&](std::size_t k) { return numbers[(i + k) % numbers.size()]; };
         lines.push_back({at(0), at(1), at(2), at(3)});
@@ -66,34 +64,22 @@ std::string filler(std::size_t size) {
     return text;
 }
 
-// What a block buffer has written out after `total` characters reached it: whole
-// blocks, the last of them only once a character after it has come.
+// What an output buffer has written out after `total` characters reached it: whole
+// buffers, the last of them only once a character after it has come.
 std::size_t written_after(std::size_t total) {
-    return total == 0 ? 0 : (total - 1) / block_output_buffer::block_size * block_output_buffer::block_size;
+    return total == 0 ? 0 : (total - 1) / output_buffer_size * output_buffer_size;
 }
 
-// A block stream over the fake descriptor.
-struct fake_block_stream {
-    fake_descriptor fd;
-    descriptor_sink sink{1, fake_descriptor::calls};
-    block_output_buffer buffer{sink};
-    block_output_stream out{buffer};
-
-    explicit fake_block_stream(std::vector<write_reply> replies = {}) : fd(std::move(replies)) {}
-
-    void write(const progress_report& r) { write_progress_line(out, r.series_number, r.wins, r.losses, r.capital); }
-};
-
 TEST(ProgressLineFastPath, FormatsTheCharactersTheStreamInserts) {
-    for (const progress_report& line : lines_of_every_number()) {
+    for (const progress_line& line : lines_of_every_number()) {
+        SCOPED_TRACE(testing::PrintToString(line));
         std::array<char, max_progress_line_size + 8> text;
         text.fill('#');
         const char* const begin = text.data();
-        const char* const end =
-            format_progress_line(text.data(), line.series_number, line.wins, line.losses, line.capital);
-        EXPECT_EQ(std::string(begin, end), plain_line(line)) << line;
+        const char* const end = format_progress_line(text.data(), line);
+        EXPECT_EQ(std::string(begin, end), plain_line(line));
         EXPECT_TRUE(std::all_of(end, begin + text.size(), [](char c) { return c == '#'; }))
-            << "wrote past the line's end for " << line;
+            << "wrote past the line's end";
     }
 }
 
@@ -106,12 +92,11 @@ TEST(ProgressLineFastPath, FormatsNumbersAcrossTheWholeRangeAsTheStreamDoes) {
             spread = spread * 2654435761u + 12345u;
             number = static_cast<std::int32_t>(spread) >> (spread % 31);  // of every length and both signs
         }
-        const progress_report line{numbers[0], numbers[1], numbers[2], numbers[3]};
+        const progress_line line{numbers[0], numbers[1], numbers[2], numbers[3]};
         std::array<char, max_progress_line_size> text;
         const char* const begin = text.data();
-        const char* const end =
-            format_progress_line(text.data(), line.series_number, line.wins, line.losses, line.capital);
-        ASSERT_EQ(std::string(begin, end), plain_line(line)) << line;
+        const char* const end = format_progress_line(text.data(), line);
+        ASSERT_EQ(std::string(begin, end), plain_line(line)) << testing::PrintToString(line);
     }
 }
 
@@ -120,32 +105,32 @@ TEST(ProgressLineFastPath, TheLongestLineIsExactlyTheRoomItNeeds) {
     EXPECT_EQ(longest.size(), max_progress_line_size);
 }
 
-// Each line starts at every position of a block, the block's very end included, so
-// that it fits with room to spare, fits exactly, or crosses into the next block.
-TEST(ProgressLineFastPath, ALineStartingAnywhereInABlockComesOutWhole) {
-    const std::vector<progress_report> lines{
+// Each line starts at every position of a buffer, the buffer's very end included, so
+// that it fits with room to spare, fits exactly, or crosses into the next buffer.
+TEST(ProgressLineFastPath, ALineStartingAnywhereInABufferComesOutWhole) {
+    const std::vector<progress_line> lines{
         {lowest, lowest, lowest, lowest}, {10000, 9989, 12, -2287}, {0, 0, 0, 0}, {-1, highest, 7, lowest}};
     const std::string after = filler(600);
-    for (const progress_report& line : lines) {
+    for (const progress_line& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
         const std::string text = plain_line(line);
-        for (std::size_t start = 0; start <= block_output_buffer::block_size; ++start) {
-            fake_block_stream stream;
+        for (std::size_t start = 0; start <= output_buffer_size; ++start) {
+            SCOPED_TRACE("the line at " + std::to_string(start));
+            fake_output_stream stream;
             const std::string before = filler(start);
             stream.out << before;
-            stream.write(line);
-            ASSERT_EQ(stream.fd.received.size(), written_after(start + text.size()))
-                << "bytes written with the line at " << start << ": " << line;
+            write_progress_line(stream.out, line);
+            ASSERT_EQ(stream.fd.received.size(), written_after(start + text.size())) << "bytes written";
             stream.out << after;
             const std::string expected = before + text + after;
-            ASSERT_EQ(stream.fd.received, expected.substr(0, written_after(expected.size())))
-                << "the line at " << start << ": " << line;
+            ASSERT_EQ(stream.fd.received, expected.substr(0, written_after(expected.size())));
             EXPECT_TRUE(stream.out.good());
         }
     }
 }
 
-TEST(ProgressLineFastPath, TheProgramsLinesGoOutInWholeBlocksAsTheyFill) {
-    fake_block_stream stream;
+TEST(ProgressLineFastPath, TheProgramsLinesGoOutInWholeBuffersAsTheyFill) {
+    fake_output_stream stream;
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
@@ -160,25 +145,26 @@ TEST(ProgressLineFastPath, TheProgramsLinesGoOutInWholeBlocksAsTheyFill) {
     }
     EXPECT_EQ(stream.fd.received, lines.substr(0, written_after(lines.size())));
     EXPECT_TRUE(std::all_of(stream.fd.writes.begin(), stream.fd.writes.end(),
-                            [](std::size_t size) { return size == block_output_buffer::block_size; }));
+                            [](std::size_t size) { return size == output_buffer_size; }));
 }
 
 TEST(ProgressLineFastPath, NothingReachesTheDescriptorAfterAFailedWrite) {
     for (const write_reply failure : {fails(EIO), takes(100)}) {
-        fake_block_stream stream{{takes(512), failure, fails(EIO)}};
+        SCOPED_TRACE(failure.accept < 0 ? "a failed write" : "a short write, then a failed one");
+        fake_output_stream stream{{takes(512), failure, fails(EIO)}};
         std::string lines;
-        for (const progress_report& line : lines_of_every_number()) {
-            stream.write(line);
+        for (const progress_line& line : lines_of_every_number()) {
+            write_progress_line(stream.out, line);
             lines += plain_line(line);
         }
-        ASSERT_GT(lines.size(), 3 * block_output_buffer::block_size);
+        ASSERT_GT(lines.size(), 3 * output_buffer_size);
         EXPECT_TRUE(stream.out.bad());
         stream.out.clear();  // even a stream that forgets its error never writes again
-        for (const progress_report& line : lines_of_every_number()) {
-            stream.write(line);
+        for (const progress_line& line : lines_of_every_number()) {
+            write_progress_line(stream.out, line);
         }
-        const std::size_t second_block = failure.accept < 0 ? 0 : 100;
-        EXPECT_EQ(stream.fd.received, lines.substr(0, block_output_buffer::block_size + second_block));
+        const std::size_t second_buffer = failure.accept < 0 ? 0 : 100;
+        EXPECT_EQ(stream.fd.received, lines.substr(0, output_buffer_size + second_buffer));
         EXPECT_EQ(stream.fd.writes.size(), failure.accept < 0 ? 2u : 3u);
     }
 }
@@ -186,13 +172,13 @@ TEST(ProgressLineFastPath, NothingReachesTheDescriptorAfterAFailedWrite) {
 // As with formatted insertion, a stream in error writes nothing even while its buffer
 // still has room.
 TEST(ProgressLineFastPath, AStreamInErrorWritesNothing) {
-    fake_block_stream stream;
+    fake_output_stream stream;
     stream.out.setstate(std::ios::badbit);
-    stream.write({10000, 9989, 12, -2287});
+    write_progress_line(stream.out, {10000, 9989, 12, -2287});
     stream.out.clear();
     const std::string after = filler(600);
     stream.out << after;
-    EXPECT_EQ(stream.fd.received, after.substr(0, block_output_buffer::block_size));
+    EXPECT_EQ(stream.fd.received, after.substr(0, output_buffer_size));
 }
 
 }  // namespace

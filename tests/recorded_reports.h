@@ -8,12 +8,10 @@
 
 namespace martingale {
 
+// A line's four numbers in test messages: {series_number, wins, losses, capital}.
 inline std::ostream& operator<<(std::ostream& out, const progress_line& line) {
     return out << "{" << line.series_number << ", " << line.wins << ", " << line.losses << ", " << line.capital << "}";
 }
-
-// The name the output's tests still use for a line's numbers.
-using progress_report = progress_line;
 
 // A report sink that keeps every report it is given.
 struct recorded_reports {

@@ -1,12 +1,10 @@
-#include "reporting/standard_output_sink.h"
-
 #include <unistd.h>
 
 #include "reporting/posix/descriptor_sink.h"
 
 namespace martingale {
 
-block_sink& standard_output_sink() {
+output_sink& standard_output_sink() {
     static descriptor_sink sink{STDOUT_FILENO};
     return sink;
 }

@@ -1,35 +1,47 @@
 #pragma once
 
-#include <windows.h>
-
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
-#include "reporting/block_sink.h"
-#include "reporting/windows/write_file_fully.h"
+#include "reporting/output_sink.h"
 
 namespace martingale {
 
-// Writes each block to a Windows handle in the Windows text form, every "\n" as
-// "\r\n", with one write of 512 + (newlines in the block) bytes.
+// The Windows calls that standard output makes, so that tests can stand in for the
+// system. Their types are spelled out so that this header needs no <windows.h>: a
+// handle is a pointer, a count of bytes and an error code 32-bit unsigned numbers.
+struct handle_calls {
+    bool (*write_file)(void* handle, const char* data, std::uint32_t size, std::uint32_t& written);
+    std::uint32_t (*last_error)();
+    void (*exit_process)(unsigned status);
+};
+
+extern const handle_calls system_handle_calls;
+
+// Writes all `size` bytes to `handle` with WriteFile, going on with the rest after a
+// short write. Windows has no interrupted write to repeat.
+write_outcome write_file_fully(void* handle, const char* data, std::size_t size,
+                               const handle_calls& calls = system_handle_calls);
+
+// Writes each buffer to a Windows handle in the Windows text form, every "\n" as
+// "\r\n", with one write of 512 + (newlines in the buffer) bytes.
 //
 // Windows has no SIGPIPE, so the process ends here when a pipe's reader has gone, with
 // exit status reader_gone_status, as a filter ends on POSIX; without that, a
 // `martingale | more` that quits would leave the program running silently for ever.
 // Every other failure makes the stream go silent, and the simulation goes on.
-class handle_sink final : public block_sink {
+class handle_sink final : public output_sink {
 public:
-    // 128 + SIGPIPE: what a POSIX shell reports for a filter that a closed pipe ended.
-    static constexpr UINT reader_gone_status = 141;
-
-    explicit handle_sink(HANDLE handle, const handle_calls& calls = system_handle_calls)
+    explicit handle_sink(void* handle, const handle_calls& calls = system_handle_calls)
         : handle_(handle), calls_(&calls) {}
 
-    bool write_block(std::span<const char> block) override;
+    bool write_buffer(std::span<const char> text) override;
 
 private:
-    HANDLE handle_;
+    void* handle_;
     const handle_calls* calls_;
-    std::array<char, 2 * output_block_size> text_{};
+    std::array<char, 2 * output_buffer_size> crlf_text_{};
 };
 
 }  // namespace martingale

@@ -1,5 +1,3 @@
-#include "reporting/standard_output_sink.h"
-
 #include <windows.h>
 
 #include "reporting/windows/handle_sink.h"
@@ -8,7 +6,7 @@ namespace martingale {
 
 // Standard output as the process found it at its first line: a console, a pipe, a file
 // or nothing at all (then every write fails and the stream goes silent).
-block_sink& standard_output_sink() {
+output_sink& standard_output_sink() {
     static handle_sink sink{GetStdHandle(STD_OUTPUT_HANDLE)};
     return sink;
 }

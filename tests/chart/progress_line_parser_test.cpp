@@ -6,10 +6,10 @@ namespace plot_capital {
 namespace {
 
 TEST(ProgressLineParser, ReadsTheFourCountersWithOrWithoutACarriageReturn) {
-    const printed_line first{10000, 9989, 12, -2287};
+    const progress_line first{10000, 9989, 12, -2287};
     EXPECT_EQ(parse_progress_line("Serie numero:10000 Vittorie:9989 Sconfitte:12 Capitale=-2287"), first);
     EXPECT_EQ(parse_progress_line("Serie numero:10000 Vittorie:9989 Sconfitte:12 Capitale=-2287\r"), first);
-    const printed_line extremes{-2147483648, 2147483647, 0, -1};
+    const progress_line extremes{-2147483648, 2147483647, 0, -1};
     EXPECT_EQ(parse_progress_line("Serie numero:-2147483648 Vittorie:2147483647 Sconfitte:0 Capitale=-1"), extremes);
 }
 

@@ -12,7 +12,7 @@ namespace plot_capital {
 
 // What the program prints at line k of its output after `losses` lost series in all:
 // every counter wrapped to 32 bits, as the program's are.
-inline printed_line printed_at(std::int64_t k, std::int64_t losses) {
+inline progress_line printed_at(std::int64_t k, std::int64_t losses) {
     const auto low_bits = [](std::int64_t count) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(count)));
     };
@@ -22,9 +22,9 @@ inline printed_line printed_at(std::int64_t k, std::int64_t losses) {
 }
 
 // The line as the program prints it, without its newline.
-inline std::string line_text(const printed_line& line) {
+inline std::string line_text(const progress_line& line) {
     std::ostringstream out;
-    martingale::write_progress_line(out, line.series_number, line.wins, line.losses, line.capital);
+    martingale::insert_progress_line(out, line);
     std::string text = std::move(out).str();
     text.pop_back();
     return text;

@@ -12,7 +12,7 @@ namespace plot_capital {
 namespace {
 
 // Feeds `lines` to a validator starting at `first_line`; returns the points it gives.
-std::vector<walk_point> accept_all(const std::vector<printed_line>& lines, std::int64_t first_line = 1) {
+std::vector<walk_point> accept_all(const std::vector<progress_line>& lines, std::int64_t first_line = 1) {
     walk_validator validator{first_line};
     std::vector<walk_point> points;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -23,14 +23,14 @@ std::vector<walk_point> accept_all(const std::vector<printed_line>& lines, std::
 
 TEST(WalkValidator, GivesSeriesPlayedLossesAndTheUnwrappedCapital) {
     // The program's first lines.
-    const std::vector<printed_line> lines{{10000, 9989, 12, -2287}, {20000, 19978, 23, -3551}};
+    const std::vector<progress_line> lines{{10000, 9989, 12, -2287}, {20000, 19978, 23, -3551}};
     EXPECT_EQ(accept_all(lines),
               (std::vector<walk_point>{{1, 10001, 12, 10001 - 1024 * 12}, {2, 20001, 23, 20001 - 1024 * 23}}));
 }
 
 TEST(WalkValidator, UnwrapsTheSeriesNumberAcrossItsWrapAt2To31) {
     // Lines 214748 and 214749: series number 2147480000, then -2147477296.
-    const std::vector<printed_line> lines{printed_at(214748, 2097264), printed_at(214749, 2097268)};
+    const std::vector<progress_line> lines{printed_at(214748, 2097264), printed_at(214749, 2097268)};
     ASSERT_EQ(lines[1].series_number, -2147477296);
     const auto points = accept_all(lines, 214748);
     EXPECT_EQ(points[1].series_played, 2147490001);
@@ -72,8 +72,8 @@ TEST(WalkValidator, FirstLineLossesWithinThePeriodsBoundsAndNoFurther) {
     for (const auto& place : places) {
         for (const std::int64_t deviation : {-887, -886, 391, 392}) {
             const std::int64_t losses = place.expected + deviation;
-            const std::vector<printed_line> lines{printed_at(place.first_line, losses),
-                                                  printed_at(place.first_line + 1, losses + 10)};
+            const std::vector<progress_line> lines{printed_at(place.first_line, losses),
+                                                   printed_at(place.first_line + 1, losses + 10)};
             const bool possible = deviation >= -886 && deviation <= 391;
             try {
                 const auto points = accept_all(lines, place.first_line);
@@ -93,25 +93,25 @@ TEST(WalkValidator, FirstLineLossesWithinThePeriodsBoundsAndNoFurther) {
 // The program's first two lines, read as if they were lines 268435457 and on, whose series
 // numbers are the same modulo 2^32.
 TEST(WalkValidator, RefusesTheFirstLinesOfTheStreamElsewhere) {
-    const std::vector<printed_line> lines{{10000, 9989, 12, -2287}, {20000, 19978, 23, -3551}};
+    const std::vector<progress_line> lines{{10000, 9989, 12, -2287}, {20000, 19978, 23, -3551}};
     EXPECT_THROW(accept_all(lines, 268'435'457), chart_error);
     EXPECT_THROW(accept_all(lines, 536'870'913), chart_error);
     EXPECT_EQ(accept_all(lines, 1).size(), 2u);
 }
 
 TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
-    const printed_line line1 = printed_at(1, 12);
-    const printed_line line2 = printed_at(2, 23);
-    const printed_line line3 = printed_at(3, 31);
-    printed_line bad_wins = line2;
+    const progress_line line1 = printed_at(1, 12);
+    const progress_line line2 = printed_at(2, 23);
+    const progress_line line3 = printed_at(3, 31);
+    progress_line bad_wins = line2;
     ++bad_wins.wins;
-    printed_line bad_capital = line2;
+    progress_line bad_capital = line2;
     bad_capital.capital += 1023;
-    const printed_line fewer_losses = printed_at(2, 11);
-    const printed_line too_many_losses = printed_at(2, 12 + 10001);
+    const progress_line fewer_losses = printed_at(2, 11);
+    const progress_line too_many_losses = printed_at(2, 12 + 10001);
     struct case_ {
         const char* name;
-        std::vector<printed_line> lines;
+        std::vector<progress_line> lines;
         std::int64_t first_line;
         std::string message;
     };

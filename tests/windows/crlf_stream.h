@@ -21,8 +21,8 @@ inline std::string with_crlf(const std::string& text) {
 }
 
 // Whether `written` is the Windows text form of the start of the program's stream,
-// `blocks` whole blocks of 512 characters long; if not, what is wrong with it.
-inline testing::AssertionResult is_crlf_form_of_stream_blocks(const std::string& written, std::size_t& blocks) {
+// `buffers` whole buffers of 512 characters long; if not, what is wrong with it.
+inline testing::AssertionResult is_crlf_form_of_stream_buffers(const std::string& written, std::size_t& buffers) {
     std::string text;
     for (std::size_t i = 0; i < written.size(); ++i) {
         const char c = written[i];
@@ -37,9 +37,9 @@ inline testing::AssertionResult is_crlf_form_of_stream_blocks(const std::string&
         }
     }
     if (text.size() % 512 != 0) {
-        return testing::AssertionFailure() << text.size() << " characters: not whole blocks of 512";
+        return testing::AssertionFailure() << text.size() << " characters: not whole buffers of 512";
     }
-    blocks = text.size() / 512;
+    buffers = text.size() / 512;
     return starts_the_stream(text);
 }
 

@@ -18,7 +18,7 @@ fake_handle::fake_handle(std::vector<file_write_reply> replies) : replies_(repli
 
 fake_handle::~fake_handle() { current_ = nullptr; }
 
-BOOL WINAPI fake_handle::write_file(HANDLE, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+bool fake_handle::write_file(void*, const char* data, std::uint32_t size, std::uint32_t& written) {
     fake_handle& self = *current_;
     self.writes.push_back(size);
     file_write_reply reply{size};
@@ -26,18 +26,18 @@ BOOL WINAPI fake_handle::write_file(HANDLE, LPCVOID data, DWORD size, LPDWORD wr
         reply = self.replies_.front();
         self.replies_.pop_front();
     }
-    *written = 0;
-    if (reply.error != ERROR_SUCCESS) {
+    written = 0;
+    if (reply.error != 0) {
         self.last_error_ = reply.error;
-        return FALSE;
+        return false;
     }
-    *written = std::min(reply.accept, size);
-    self.received.append(static_cast<const char*>(data), *written);
-    return TRUE;
+    written = std::min(reply.accept, size);
+    self.received.append(data, written);
+    return true;
 }
 
-DWORD WINAPI fake_handle::last_error() { return current_->last_error_; }
+std::uint32_t fake_handle::last_error() { return current_->last_error_; }
 
-void WINAPI fake_handle::exit_process(UINT status) { current_->exit_statuses.push_back(status); }
+void fake_handle::exit_process(unsigned status) { current_->exit_statuses.push_back(status); }
 
 }  // namespace martingale

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "reporting/windows/handle_sink.h"
+#include "reporting/output_sink.h"
 #include "tests/expected_stream.h"
 #include "tests/windows/crlf_stream.h"
 #include "tests/windows/started_program.h"
@@ -59,30 +59,30 @@ TEST(Program, WritesThePosixStreamInCrLfFormThenEndsWhenTheReaderGoes) {
     output.read.close();
     const std::optional<DWORD> status = program.wait_for(patience);
     ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader went";
-    EXPECT_EQ(*status, handle_sink::reader_gone_status);
+    EXPECT_EQ(*status, reader_gone_status);
 }
 
 // A pipe of messages keeps every WriteFile apart, so each message read is one write of
-// the program: a block of 512 characters, 512 + (its newlines) bytes.
-TEST(Program, EveryWriteIsOneBlockOf512CharactersInCrLfForm) {
+// the program: a buffer of 512 characters, 512 + (its newlines) bytes.
+TEST(Program, EveryWriteIsOneBufferOf512CharactersInCrLfForm) {
     message_pipe output;
     started_program program{program_path, "", nullptr, output.write.get(), nullptr};
     output.write.close();
     const deadline until = from_now(patience);
     std::string written;
     for (int message = 0; message < 40; ++message) {
-        const std::optional<std::string> block = read_message(output.read.get(), until);
-        ASSERT_TRUE(block) << "message " << message << " did not come within " << patience.count() << " s";
-        const auto newlines = static_cast<std::size_t>(std::count(block->begin(), block->end(), '\n'));
-        ASSERT_EQ(block->size(), 512 + newlines) << "message " << message;
-        written += *block;
+        const std::optional<std::string> buffer = read_message(output.read.get(), until);
+        ASSERT_TRUE(buffer) << "message " << message << " did not come within " << patience.count() << " s";
+        const auto newlines = static_cast<std::size_t>(std::count(buffer->begin(), buffer->end(), '\n'));
+        ASSERT_EQ(buffer->size(), 512 + newlines) << "message " << message;
+        written += *buffer;
     }
-    std::size_t blocks = 0;
-    EXPECT_TRUE(is_crlf_form_of_stream_blocks(written, blocks));
-    EXPECT_EQ(blocks, 40u);
+    std::size_t buffers = 0;
+    EXPECT_TRUE(is_crlf_form_of_stream_buffers(written, buffers));
+    EXPECT_EQ(buffers, 40u);
 }
 
-TEST(Program, StoppedWhileWritingToAFileLeavesWholeBlocksOfTheStream) {
+TEST(Program, StoppedWhileWritingToAFileLeavesWholeBuffersOfTheStream) {
     const temporary_file file{"stopped"};
     owned_handle output{file.open(GENERIC_WRITE, CREATE_ALWAYS)};
     ASSERT_NE(output.get(), INVALID_HANDLE_VALUE);
@@ -100,8 +100,8 @@ TEST(Program, StoppedWhileWritingToAFileLeavesWholeBlocksOfTheStream) {
     std::ifstream in{file.path, std::ios::binary};
     const std::string written{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GE(written.size(), 4096u);
-    std::size_t blocks = 0;
-    EXPECT_TRUE(is_crlf_form_of_stream_blocks(written, blocks));
+    std::size_t buffers = 0;
+    EXPECT_TRUE(is_crlf_form_of_stream_buffers(written, buffers));
 }
 
 TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
@@ -113,12 +113,13 @@ TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
         HANDLE output;
     };
     for (const output_case& c : {output_case{"a read-only file", read_only.get()}, output_case{"no handle", nullptr}}) {
+        SCOPED_TRACE(std::string("output on ") + c.name);
         anonymous_pipe errors;
         started_program program{program_path, "", nullptr, c.output, errors.write.get()};
         errors.write.close();
-        EXPECT_FALSE(program.wait_for(300ms)) << "ended with output on " << c.name;
+        EXPECT_FALSE(program.wait_for(300ms)) << "ended";
         program.stop();
-        EXPECT_EQ(read_until(errors.read.get(), 1, from_now(patience)), "") << c.name;
+        EXPECT_EQ(read_until(errors.read.get(), 1, from_now(patience)), "");
     }
     LARGE_INTEGER size{};
     ASSERT_TRUE(GetFileSizeEx(read_only.get(), &size));

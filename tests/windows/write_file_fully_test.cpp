@@ -1,17 +1,17 @@
-#include "reporting/windows/write_file_fully.h"
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "reporting/windows/handle_sink.h"
 #include "tests/windows/fake_handle.h"
 
 namespace martingale {
 namespace {
 
 // Bytes that differ, so that a piece written from the wrong place shows.
-std::string varied_block() {
+std::string varied_buffer() {
     std::string text;
     for (std::size_t i = 0; i < 600; ++i) {
         text += static_cast<char>(' ' + i % 95);
@@ -30,13 +30,13 @@ TEST(WriteFileFully, LosesNothingToShortWrites) {
         {"capped at 100 bytes a write", std::vector<file_write_reply>(6, takes(100)), 6},
         {"one byte at a time", std::vector<file_write_reply>(599, takes(1)), 600},
     };
-    const std::string text = varied_block();
+    const std::string text = varied_buffer();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
-        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), write_outcome::written)
-            << c.name;
-        EXPECT_EQ(handle.received, text) << c.name;
-        EXPECT_EQ(handle.writes.size(), c.writes) << c.name;
+        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), write_outcome::written);
+        EXPECT_EQ(handle.received, text);
+        EXPECT_EQ(handle.writes.size(), c.writes);
     }
 }
 
@@ -56,13 +56,14 @@ TEST(WriteFileFully, TellsAGoneReaderFromEveryOtherFailure) {
         {"read-only handle", {fails(ERROR_ACCESS_DENIED)}, write_outcome::failed, 0},
         {"nothing accepted", {takes(0)}, write_outcome::failed, 0},
     };
-    const std::string text = varied_block();
+    const std::string text = varied_buffer();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
-        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), c.outcome) << c.name;
-        EXPECT_EQ(handle.received, text.substr(0, c.received)) << c.name;
-        EXPECT_EQ(handle.writes.size(), c.replies.size()) << c.name << ": no retry after the failure";
-        EXPECT_TRUE(handle.exit_statuses.empty()) << c.name << ": the caller decides what a gone reader means";
+        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), c.outcome);
+        EXPECT_EQ(handle.received, text.substr(0, c.received));
+        EXPECT_EQ(handle.writes.size(), c.replies.size()) << "no retry after the failure";
+        EXPECT_TRUE(handle.exit_statuses.empty()) << "the caller decides what a gone reader means";
     }
 }
 

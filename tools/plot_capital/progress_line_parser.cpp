@@ -36,11 +36,11 @@ bool take_number(std::string_view& text, std::int32_t& value) {
 
 }  // namespace
 
-std::optional<printed_line> parse_progress_line(std::string_view line) {
+std::optional<progress_line> parse_progress_line(std::string_view line) {
     if (line.ends_with('\r')) {
         line.remove_suffix(1);
     }
-    printed_line parsed{};
+    progress_line parsed{};
     using namespace martingale;
     if (take_label(line, series_number_label) && take_number(line, parsed.series_number) &&
         take_label(line, wins_label) && take_number(line, parsed.wins) && take_label(line, losses_label) &&

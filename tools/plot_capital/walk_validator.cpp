@@ -40,7 +40,7 @@ bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
 
 walk_validator::walk_validator(std::int64_t first_stream_line) : next_stream_line_(first_stream_line) {}
 
-walk_point walk_validator::accept(const printed_line& line, std::string_view text, std::uint64_t input_line) {
+walk_point walk_validator::accept(const progress_line& line, std::string_view text, std::uint64_t input_line) {
     const std::int64_t series_number = report_interval * next_stream_line_;
     if (line.series_number != printed(series_number)) {
         if (!previous_) {

@@ -35,7 +35,7 @@ public:
 
     // Checks `line`, parsed from `text`, the input's line `input_line`. Throws chart_error
     // naming the line and showing its text when it is not the next line of the walk.
-    walk_point accept(const printed_line& line, std::string_view text, std::uint64_t input_line);
+    walk_point accept(const progress_line& line, std::string_view text, std::uint64_t input_line);
 
 private:
     std::int64_t next_stream_line_;

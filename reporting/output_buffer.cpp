@@ -1,0 +1,34 @@
+#include "reporting/output_buffer.h"
+
+namespace martingale {
+
+output_buffer::output_buffer(output_sink& sink) : sink_(&sink) { start_buffer(); }
+
+void output_buffer::start_buffer() { setp(text_.data(), text_.data() + text_.size()); }
+
+output_buffer::int_type output_buffer::overflow(int_type ch) {
+    if (failed_) {
+        return traits_type::eof();
+    }
+    if (traits_type::eq_int_type(ch, traits_type::eof())) {
+        // Asked to write out what is pending, with no character to add: a partial buffer
+        // stays, and a full one waits for the character after it.
+        return traits_type::not_eof(ch);
+    }
+    if (pptr() == epptr()) {
+        // On failure the put area stays full, so every later character comes back here.
+        if (!sink_->write_buffer({pbase(), pptr()})) {
+            failed_ = true;
+            return traits_type::eof();
+        }
+        start_buffer();
+    }
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+    return ch;
+}
+
+// A flush writes nothing: a partial buffer stays, and the stream stays good.
+int output_buffer::sync() { return 0; }
+
+}  // namespace martingale
