@@ -174,12 +174,15 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
          "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
          "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
         {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
-        // What gnuplot leaves on a full disk: the start of a PNG, and exit 0.
+        // What gnuplot leaves on a full disk: the start of a PNG, and exit 0. This disk has
+        // room, so the message does not ask whether it is full.
         {"writes a PNG cut short", "cat >/dev/null; printf '\\211PNG\\r\\n\\032\\n'; head -c 100 /dev/zero",
-         "gnuplot wrote no whole PNG (108 bytes; is the disk full?)\n"},
+         "gnuplot wrote no whole PNG (108 bytes)\n"},
         {"writes the end of a PNG only", "cat >/dev/null; head -c 100 /dev/zero; printf 'IEND\\256B`\\202'",
-         "gnuplot wrote no whole PNG (108 bytes; is the disk full?)\n"},
-        {"ends on a signal", "cat >/dev/null; kill -9 $$", "gnuplot failed: no message\n"},
+         "gnuplot wrote no whole PNG (108 bytes)\n"},
+        {"killed", "cat >/dev/null; echo 'fake gnuplot: dying' >&2; kill -9 $$",
+         "gnuplot was ended by signal 9 (Killed)\n"},
+        {"terminated", "cat >/dev/null; kill -TERM $$", "gnuplot was ended by signal 15 (Terminated)\n"},
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {
