@@ -4,6 +4,7 @@
 // system's own gnuplotrc and for a small or full file system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,12 +168,12 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
 }
 
 // However much gnuplot complains, before its script or after, the tool keeps only the start,
-// not in a file, and gives the first message.
+// not in a file and not all in memory, and gives the first message.
 TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
     const std::string first =
         "if [ -f /dev/stderr ]; then echo 'kept in a file' >&2; "
         "else echo 'fake gnuplot: first complaint' >&2; fi; ";
-    const std::string flood = "yes 'fake gnuplot: warning' | head -c 50000000 >&2; ";
+    const std::string flood = "yes 'fake gnuplot: warning' | head -c 300000000 >&2; ";
     const struct {
         const char* name;
         std::string script;
@@ -186,6 +187,22 @@ TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
         EXPECT_EQ(result.exit_code, 1) << c.name;
         EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: first complaint\n") << c.name;
     }
+    // The largest of this test's children, the tool included, held far less than one flood.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 150'000) << "kilobytes";
+}
+
+// A child that gnuplot leaves running with its standard error open does not hold the tool:
+// gnuplot's end is its own.
+TEST_F(PlotCapital, AChildOfGnuplotThatKeepsItsStandardErrorDoesNotHoldTheTool) {
+    const fs::path bin = directory / "bin";
+    const std::string path = fake_gnuplot(
+        bin, "cat >/dev/null; echo 'fake gnuplot: cannot draw' >&2; sleep 600 & echo $! > \"${0%/*}/child\"; exit 1");
+    const tool_result result = run(fixture(), {}, {path});
+    kill(pid_in(bin / "child"), SIGKILL);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: cannot draw\n");
 }
 
 // A gnuplot that hangs, and the children it started, end with the tool, whichever signal

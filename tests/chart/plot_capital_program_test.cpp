@@ -160,6 +160,25 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
     }
 }
 
+// Started with standard error closed (and SIGINT ignored, so that the chart is the first
+// file the tool opens), the tool's warning does not land in the chart: the chart is whole,
+// and a failure still exits 1 and keeps the older chart.
+TEST_F(PlotCapital, AClosedStandardErrorTakesNoMessageIntoTheChart) {
+    const std::string closed_error = "trap '' INT && exec \"$0\" \"$@\" 2>&-";
+    const tool_result unfinished = run_tool("/bin/sh", {"-c", closed_error, tool, "-o", chart.string()},
+                                            plain_environment, fixture() + "Serie numero:410000 Vittorie:4");
+    EXPECT_EQ(unfinished.exit_code, 0);
+    EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
+    EXPECT_TRUE(unfinished.out.starts_with("lines read       40 ")) << unfinished.out;
+
+    std::ofstream{chart} << "an older chart";
+    const tool_result bad = run_tool("/bin/sh", {"-c", closed_error, tool, "-o", chart.string()}, plain_environment,
+                                     fixture() + "not a progress line\n");
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(contents_of(chart), "an older chart");
+    EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
+}
+
 // A gnuplot that fails, or ends well having drawn nothing, is a failure of the tool.
 TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
     const struct {
