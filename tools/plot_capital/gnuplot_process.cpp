@@ -182,7 +182,7 @@ bool gnuplot_process::converse(std::string_view commands) {
             const ssize_t n = write(input_fd_, commands.data(), commands.size());
             if (n > 0) {
                 commands.remove_prefix(static_cast<std::size_t>(n));
-            } else if (errno != EAGAIN && errno != EINTR) {
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 sent = false;  // gnuplot has stopped reading
                 commands = {};
             }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/plot_capital/chart_error.h"
+#include "tools/plot_capital/named_file_cleanup.h"
 
 namespace plot_capital {
 
@@ -24,8 +25,10 @@ int unnamed_file(const char* directory) {
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
         return fd;
     }
-    // No unnamed files here: a name nobody can guess, removed as soon as it is made.
+    // No unnamed files here: a name nobody can guess, removed as soon as it is made, with no
+    // ending signal in between.
     std::string path = std::string(directory) + "/plot-capital-XXXXXX";
+    const ending_signals_blocked blocked;
     const int named = mkostemp(path.data(), O_CLOEXEC);
     if (named >= 0) {
         unlink(path.c_str());
