@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -100,6 +101,31 @@ TEST_F(PlotCapital, GnuplotReadsNoStartUpFile) {
     EXPECT_EQ(from_system.err, "");
     EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
     EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+// gnuplot starts with SIGPIPE and SIGXFSZ as the tool was started with them, not as the tool
+// sets them for itself (both ignored): the fake gnuplot gives its mask of ignored signals.
+TEST_F(PlotCapital, GnuplotStartsWithTheSignalActionsTheToolWasStartedWith) {
+    const std::string path =
+        fake_gnuplot(directory / "bin", "cat >/dev/null; sed -n 's/^SigIgn:\\t*//p' /proc/$$/status >&2; exit 1");
+    const auto bit = [](int signal) { return std::uint64_t{1} << (signal - 1); };
+    const struct {
+        const char* name;
+        std::string command;
+        std::uint64_t ignored;
+    } cases[] = {
+        {"none ignored", "exec \"$0\" \"$@\"", 0},
+        {"SIGXFSZ ignored", "trap '' XFSZ && exec \"$0\" \"$@\"", bit(SIGXFSZ)},
+    };
+    for (const auto& c : cases) {
+        const tool_result result =
+            run_tool("/bin/sh", {"-c", c.command, tool, "-o", chart.string()}, {path}, fixture());
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        const std::string start = "plot-capital: gnuplot failed: ";
+        ASSERT_EQ(result.err.substr(0, start.size()), start) << c.name;
+        const std::uint64_t mask = std::stoull(result.err.substr(start.size()), nullptr, 16);
+        EXPECT_EQ(mask & (bit(SIGPIPE) | bit(SIGXFSZ)), c.ignored) << c.name << ": " << result.err;
+    }
 }
 
 // gnuplot's data goes to an unnamed file in TMPDIR, which nothing leaves behind.
