@@ -17,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -84,7 +85,8 @@ TEST_F(PlotCapital, GnuplotReadsNoStartUpFile) {
 
     // The system's own start-up file, replaced in a private mount namespace.
     fs::path system_rc;
-    for (const auto& version : fs::directory_iterator("/usr/share/gnuplot/gnuplot")) {
+    std::error_code absent;
+    for (const auto& version : fs::directory_iterator("/usr/share/gnuplot/gnuplot", absent)) {
         if (fs::exists(version.path() / "gnuplotrc")) {
             system_rc = version.path() / "gnuplotrc";
         }
