@@ -65,6 +65,13 @@ pid_t pid_in(const fs::path& file) {
     return pid;
 }
 
+// Ends a process the test's fake gnuplot left, if it named one.
+void end_left_process(pid_t pid) {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+    }
+}
+
 TEST_F(PlotCapital, GnuplotReadsNoStartUpFile) {
     const fs::path home = directory / "home";
     fs::create_directory(home);
@@ -228,7 +235,7 @@ TEST_F(PlotCapital, AChildOfGnuplotThatKeepsItsStandardErrorDoesNotHoldTheTool) 
     const std::string path = fake_gnuplot(
         bin, "cat >/dev/null; echo 'fake gnuplot: cannot draw' >&2; sleep 600 & echo $! > \"${0%/*}/child\"; exit 1");
     const tool_result result = run(fixture(), {}, {path});
-    kill(pid_in(bin / "child"), SIGKILL);
+    end_left_process(pid_in(bin / "child"));
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: cannot draw\n");
 }
@@ -255,6 +262,8 @@ TEST_F(PlotCapital, AHungGnuplotEndsWithTheTool) {
         ASSERT_TRUE(appears(bin / "pid", drawing_patience)) << "signal " << signal;
         const pid_t gnuplot = pid_in(bin / "pid");
         const pid_t child = pid_in(bin / "child");
+        EXPECT_GT(gnuplot, 0);
+        EXPECT_GT(child, 0);
         const int status = running_tool.stop(signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << describe_wait_status(status);
         for (const pid_t pid : {gnuplot, child}) {
@@ -263,7 +272,7 @@ TEST_F(PlotCapital, AHungGnuplotEndsWithTheTool) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             EXPECT_TRUE(ended(pid)) << "signal " << signal << " left process " << pid << " running";
-            kill(pid, SIGKILL);  // whatever the outcome, nothing is left to run on
+            end_left_process(pid);  // whatever the outcome, nothing is left to run on
         }
         fs::remove(bin / "pid");
         fs::remove(bin / "child");
