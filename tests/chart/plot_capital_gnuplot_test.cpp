@@ -4,7 +4,6 @@
 // system's own gnuplotrc and for a small or full file system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,12 +202,15 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
 }
 
 // However much gnuplot complains, before its script or after, the tool keeps only the start,
-// not in a file and not all in memory, and gives the first message.
+// not in a file and not all in memory, and gives the first message. Once it has poured out
+// its complaints the fake gnuplot notes the most memory the tool (its parent) has held.
 TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
+    const fs::path bin = directory / "bin";
     const std::string first =
-        "if [ -f /dev/stderr ]; then echo 'kept in a file' >&2; "
-        "else echo 'fake gnuplot: first complaint' >&2; fi; ";
-    const std::string flood = "yes 'fake gnuplot: warning' | head -c 300000000 >&2; ";
+        "if [ -f /dev/stderr ]; then echo 'kept in a file' >&2; else echo 'fake gnuplot: first complaint' >&2; fi; ";
+    const std::string flood =
+        "yes 'fake gnuplot: warning' | head -c 300000000 >&2; "
+        "sed -n 's/^VmHWM:[[:space:]]*\\([0-9]*\\) kB$/\\1/p' /proc/$PPID/status > \"${0%/*}/memory\"; ";
     const struct {
         const char* name;
         std::string script;
@@ -217,15 +219,14 @@ TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
         {"before its script", first + flood + "cat >/dev/null; exit 1"},
     };
     for (const auto& c : cases) {
-        const std::string path = fake_gnuplot(directory / "bin", c.script);
+        const std::string path = fake_gnuplot(bin, c.script);
         const tool_result result = run(fixture(), {}, {path});
         EXPECT_EQ(result.exit_code, 1) << c.name;
         EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: first complaint\n") << c.name;
+        std::uint64_t kilobytes = 0;
+        EXPECT_TRUE(std::ifstream{bin / "memory"} >> kilobytes) << c.name;
+        EXPECT_LT(kilobytes, 150'000u) << c.name << ": the tool held that many kB";
     }
-    // The largest of this test's children, the tool included, held far less than one flood.
-    rusage children{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
-    EXPECT_LT(children.ru_maxrss, 150'000) << "kilobytes";
 }
 
 // A child that gnuplot leaves running with its standard error open does not hold the tool:
