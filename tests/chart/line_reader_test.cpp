@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/plot_capital/chart_error.h"
@@ -76,6 +78,33 @@ TEST(LineReader, RefusesALineLongerThanAnyProgressLineNamingIt) {
             EXPECT_EQ(std::string(error.what()).substr(0, 35), "line 3 is not a progress line: \"xxx");
         }
     }
+}
+
+// A non-blocking input (as whoever started the tool may leave it) whose writer pauses has
+// nothing to give for a while: that is a wait, not a read error.
+TEST(LineReader, WaitsOnANonBlockingInputWhoseWriterPauses) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    std::thread writer{[write_end = ends[1]] {
+        for (const std::string part : {"one\ntw", "o\n", "three\n"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(write(write_end, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+        }
+        close(write_end);
+    }};
+    std::vector<std::string> lines;
+    line_reader reader{ends[0], 4};
+    try {
+        while (const auto line = reader.next()) {
+            lines.emplace_back(*line);
+        }
+    } catch (const chart_error& error) {
+        ADD_FAILURE() << error.what();
+    }
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
 }
 
 }  // namespace

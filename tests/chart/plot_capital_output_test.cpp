@@ -69,6 +69,7 @@ TEST_F(PlotCapital, WritesThePngToStandardOutputAndTheSummaryToStandardError) {
 }
 
 // A full disk, as a file size limit: gnuplot carries on after the short write and exits 0.
+// The disk itself has room, so the message does not ask whether it is full.
 TEST_F(PlotCapital, AChartCutShortByAFullDiskIsNotKept) {
     std::ofstream{chart} << "an older chart";
     const tool_result result =
@@ -77,7 +78,7 @@ TEST_F(PlotCapital, AChartCutShortByAFullDiskIsNotKept) {
     EXPECT_EQ(result.exit_code, 1);
     const std::string expected_start = "plot-capital: gnuplot wrote no whole PNG (";
     EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
-    EXPECT_TRUE(result.err.ends_with(" bytes; is the disk full?)\n")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" bytes)\n")) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
     EXPECT_EQ(contents_of(chart), "an older chart");

@@ -160,6 +160,25 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
     }
 }
 
+// Started with standard error closed (and SIGINT ignored, so that the chart is the first
+// file the tool opens), the tool's warning does not land in the chart: the chart is whole,
+// and a failure still exits 1 and keeps the older chart.
+TEST_F(PlotCapital, AClosedStandardErrorTakesNoMessageIntoTheChart) {
+    const std::string closed_error = "trap '' INT && exec \"$0\" \"$@\" 2>&-";
+    const tool_result unfinished = run_tool("/bin/sh", {"-c", closed_error, tool, "-o", chart.string()},
+                                            plain_environment, fixture() + "Serie numero:410000 Vittorie:4");
+    EXPECT_EQ(unfinished.exit_code, 0);
+    EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
+    EXPECT_TRUE(unfinished.out.starts_with("lines read       40 ")) << unfinished.out;
+
+    std::ofstream{chart} << "an older chart";
+    const tool_result bad = run_tool("/bin/sh", {"-c", closed_error, tool, "-o", chart.string()}, plain_environment,
+                                     fixture() + "not a progress line\n");
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(contents_of(chart), "an older chart");
+    EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
+}
+
 // A gnuplot that fails, or ends well having drawn nothing, is a failure of the tool.
 TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
     const struct {
@@ -174,12 +193,15 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
          "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
          "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
         {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
-        // What gnuplot leaves on a full disk: the start of a PNG, and exit 0.
+        // What gnuplot leaves on a full disk: the start of a PNG, and exit 0. This disk has
+        // room, so the message does not ask whether it is full.
         {"writes a PNG cut short", "cat >/dev/null; printf '\\211PNG\\r\\n\\032\\n'; head -c 100 /dev/zero",
-         "gnuplot wrote no whole PNG (108 bytes; is the disk full?)\n"},
+         "gnuplot wrote no whole PNG (108 bytes)\n"},
         {"writes the end of a PNG only", "cat >/dev/null; head -c 100 /dev/zero; printf 'IEND\\256B`\\202'",
-         "gnuplot wrote no whole PNG (108 bytes; is the disk full?)\n"},
-        {"ends on a signal", "cat >/dev/null; kill -9 $$", "gnuplot failed: no message\n"},
+         "gnuplot wrote no whole PNG (108 bytes)\n"},
+        {"killed", "cat >/dev/null; echo 'fake gnuplot: dying' >&2; kill -9 $$",
+         "gnuplot was ended by signal 9 (Killed)\n"},
+        {"terminated", "cat >/dev/null; kill -TERM $$", "gnuplot was ended by signal 15 (Terminated)\n"},
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {

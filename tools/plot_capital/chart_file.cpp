@@ -12,6 +12,7 @@
 
 #include "tools/plot_capital/blocked_signals.h"
 #include "tools/plot_capital/chart_error.h"
+#include "tools/plot_capital/disk_space.h"
 #include "tools/plot_capital/named_file_cleanup.h"
 #include "tools/plot_capital/whole_png.h"
 #include "tools/plot_capital/write_all.h"
@@ -155,8 +156,8 @@ void chart_file::finish() {
         throw chart_error("gnuplot wrote no chart");
     }
     if (!is_whole_png(fd_)) {
-        throw chart_error("gnuplot wrote no whole PNG (" + std::to_string(status.st_size) +
-                          " bytes; is the disk full?)");
+        throw chart_error("gnuplot wrote no whole PNG (" + std::to_string(status.st_size) + " bytes" +
+                          (may_be_full(fd_) ? "; is the disk full?)" : ")"));
     }
     switch (target_.where()) {
         case chart_target::kind::descriptor:

@@ -8,7 +8,8 @@ namespace plot_capital {
 // with Ctrl-C, draws the lines read so far. For its lifetime the first SIGINT puts /dev/null
 // in place of the input descriptor: the read in progress, restarted, or the next one finds
 // the end of the input, and the chart is drawn as for any other end. A second SIGINT ends the
-// tool as SIGINT does by default (removing a named temporary chart first). SIGINT ignored by
+// tool as SIGINT does by default (killing gnuplot's process group and removing a named
+// temporary chart first). SIGINT ignored by
 // whoever started the tool stays ignored.
 class interrupt_ends_input {
 public:

@@ -1,5 +1,6 @@
 #include "tools/plot_capital/line_reader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,13 @@ bool line_reader::fill() {
         if (n == 0) {
             at_end_ = true;
             return false;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Left non-blocking by whoever started the tool: wait until the writer goes on.
+            pollfd ready{.fd = fd_, .events = POLLIN, .revents = 0};
+            if (poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
         }
         if (errno != EINTR) {
             throw chart_error(std::string("cannot read the input: ") + std::strerror(errno));

@@ -11,7 +11,8 @@ namespace plot_capital {
 // Splits what a descriptor delivers into lines, reading it in fixed-size chunks and keeping
 // only the chunk in hand, so memory stays the same whatever the input's length. A line longer
 // than any progress line can be (max_line_length) is an error; an unfinished last line (no
-// newline: what a stopped run leaves) is not given as a line but kept for a warning.
+// newline: what a stopped run leaves) is not given as a line but kept for a warning. A
+// descriptor left non-blocking is waited on with poll() whenever it has nothing to give.
 class line_reader {
 public:
     static constexpr std::size_t max_line_length = 128;

@@ -100,8 +100,10 @@ int run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s\n%s", usage_line, description);
         return 2;
     }
-    // A gnuplot that ends early, and an output that is closed, are reported, not fatal.
+    // A gnuplot that ends early, an output that is closed, and a write past the file size
+    // limit (ulimit -f) are reported, not fatal.
     std::signal(SIGPIPE, SIG_IGN);
+    gnuplot_process::ignore_file_size_signal();
     try {
         hold_closed_standard_descriptors();
         draw(parsed.chosen);

@@ -1,0 +1,57 @@
+#include "tools/plot_capital/group_ends_with_tool.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "tools/plot_capital/named_file_cleanup.h"
+
+namespace plot_capital {
+
+namespace {
+
+volatile std::sig_atomic_t held_group = 0;
+
+extern "C" void end_group_and_tool(int signal) {
+    end_group();
+    remove_pending_file_and_end(signal);
+}
+
+}  // namespace
+
+group_ends_with_tool::group_ends_with_tool(pid_t group) {
+    held_group = group;
+    for (const int signal : ending_signals()) {
+        replaced entry{signal, {}};
+        if (sigaction(signal, nullptr, &entry.previous) != 0 || entry.previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = end_group_and_tool;
+        sigfillset(&action.sa_mask);  // one ending at a time
+        if (sigaction(signal, &action, nullptr) == 0) {
+            replaced_.push_back(entry);
+        }
+    }
+}
+
+group_ends_with_tool::~group_ends_with_tool() {
+    release();
+    for (const replaced& entry : replaced_) {
+        sigaction(entry.signal, &entry.previous, nullptr);
+    }
+}
+
+void group_ends_with_tool::release() noexcept { held_group = 0; }
+
+void end_group() noexcept {
+    const pid_t group = held_group;
+    if (group > 0) {
+        const int saved_errno = errno;
+        kill(-group, SIGKILL);
+        errno = saved_errno;
+    }
+}
+
+}  // namespace plot_capital
