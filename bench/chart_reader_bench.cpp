@@ -14,6 +14,7 @@
 #include "tools/plot_capital/chart_model.h"
 #include "tools/plot_capital/line_reader.h"
 #include "tools/plot_capital/progress_line_parser.h"
+#include "tools/plot_capital/reading_progress.h"
 #include "tools/plot_capital/walk_reader.h"
 #include "tools/plot_capital/walk_validator.h"
 
@@ -76,8 +77,22 @@ void read_into_chart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same with the terminal's progress line told of every 4096th line, drawn nowhere.
+void read_into_chart_with_progress(benchmark::State& state) {
+    const line_file file{state.range(0)};
+    for (auto _ : state) {
+        chart_builder chart;
+        reading_progress progress{[](std::string_view text) { benchmark::DoNotOptimize(text.data()); },
+                                  size_left(file.rewound_fd()), 80};
+        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), 1, chart, &progress));
+        benchmark::DoNotOptimize(chart.last());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(read_and_check)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_into_chart)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_into_chart_with_progress)->Arg(1000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plot_capital

@@ -35,9 +35,9 @@ TEST(CommandLine, ReadsEveryFormOfEveryOption) {
         {{"-o", "-"}, standard_input, "-", 1, false},
         {{"-o-"}, standard_input, "-", 1, false},
         // A value is taken as it is, even one that looks like an option.
-        {{"-o", "--first-line"}, standard_input, "--first-line", 1, false},
-        {{"--output", "-h"}, standard_input, "-h", 1, false},
-        {{"--output==x"}, standard_input, "=x", 1, false},
+        {{"-o", "--first-line", "--format=png"}, standard_input, "--first-line", 1, false},
+        {{"--output", "-h", "--format=png"}, standard_input, "-h", 1, false},
+        {{"--output==x.png"}, standard_input, "=x.png", 1, false},
         {{"-o", "a.png", "-o", "b.png"}, standard_input, "b.png", 1, false},
         {{"--first-line", "1"}, standard_input, "capital.png", 1, false},
         {{"--first-line=1"}, standard_input, "capital.png", 1, false},
@@ -66,8 +66,51 @@ TEST(CommandLine, ReadsEveryFormOfEveryOption) {
     }
 }
 
+// The format follows the file's name, in any case; --format gives it for a descriptor, for
+// a name without one, and for the default name.
+TEST(CommandLine, TakesTheChartsFormatFromItsNameOrFromFormat) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+        chart_format format;
+    } cases[] = {
+        {{}, "capital.png", chart_format::png},
+        {{"-o", "a.png"}, "a.png", chart_format::png},
+        {{"-o", "a.svg"}, "a.svg", chart_format::svg},
+        {{"-o", "a.pdf"}, "a.pdf", chart_format::pdf},
+        {{"-o", "A.SVG"}, "A.SVG", chart_format::svg},
+        {{"-o", "a.Pdf"}, "a.Pdf", chart_format::pdf},
+        {{"-o", "dir.svg/a.pdf"}, "dir.svg/a.pdf", chart_format::pdf},
+        {{"-o", "run.2.svg"}, "run.2.svg", chart_format::svg},
+        {{"-o", "a.svg", "--format", "svg"}, "a.svg", chart_format::svg},
+        {{"--format", "pdf", "-o", "a.pdf"}, "a.pdf", chart_format::pdf},
+        {{"-o", "chart", "--format", "svg"}, "chart", chart_format::svg},
+        {{"-o", "a.txt", "--format=pdf"}, "a.txt", chart_format::pdf},
+        {{"-o", "dir.svg/chart", "--format=png"}, "dir.svg/chart", chart_format::png},
+        {{"--format", "svg"}, "capital.svg", chart_format::svg},
+        {{"--format=pdf"}, "capital.pdf", chart_format::pdf},
+        {{"--format", "png", "--format", "svg"}, "capital.svg", chart_format::svg},
+        // A descriptor has no name to go by: PNG unless asked.
+        {{"-o", "-"}, "-", chart_format::png},
+        {{"-o", "-", "--format", "svg"}, "-", chart_format::svg},
+        {{"-o", "-", "--format", "pdf"}, "-", chart_format::pdf},
+        {{"-o", "/dev/stdout", "--format=svg"}, "/dev/stdout", chart_format::svg},
+        {{"-o", "/dev/stderr", "--format=pdf"}, "/dev/stderr", chart_format::pdf},
+        {{"-o", "/dev/fd/5", "--format", "svg"}, "/dev/fd/5", chart_format::svg},
+        {{"-o", "/proc/self/fd/7"}, "/proc/self/fd/7", chart_format::png},
+    };
+    for (const auto& c : cases) {
+        const parsed_command_line parsed = parse_command_line(c.arguments);
+        EXPECT_EQ(parsed.error, "") << joined(c.arguments);
+        EXPECT_EQ(parsed.chosen.output, c.output) << joined(c.arguments);
+        EXPECT_EQ(parsed.chosen.format, c.format) << joined(c.arguments);
+    }
+}
+
 TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
     const std::string line_numbers = "--first-line takes a line number from 1 to 100000000000000, not ";
+    const std::string unknown_format = "cannot tell the chart's format from the name ";
+    const std::string give_format = ": it must end in .png, .svg or .pdf (or give --format png, svg or pdf)";
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -99,7 +142,22 @@ TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
         {{"-", "-"}, "more than one input file"},
         {{"--", "a.txt", "b.txt"}, "more than one input file"},
         {{"a.txt", "--", "-o"}, "more than one input file"},
+        {{"--format"}, "--format needs a value"},
+        {{"--format", "jpg"}, "--format takes png, svg or pdf, not 'jpg'"},
+        {{"--format=PNG"}, "--format takes png, svg or pdf, not 'PNG'"},
+        {{"--format="}, "--format takes png, svg or pdf, not ''"},
+        {{"-o", "-", "--format", "eps"}, "--format takes png, svg or pdf, not 'eps'"},
+        {{"-o", "a.jpg"}, unknown_format + "a.jpg" + give_format},
+        {{"-o", "chart"}, unknown_format + "chart" + give_format},
+        {{"-o", "a.png.txt"}, unknown_format + "a.png.txt" + give_format},
+        {{"-o", "dir.png/chart"}, unknown_format + "dir.png/chart" + give_format},
+        {{"-o", ".png"}, unknown_format + ".png" + give_format},
+        {{"-o", "dir/.svg"}, unknown_format + "dir/.svg" + give_format},
+        {{"-o", "a."}, unknown_format + "a." + give_format},
+        {{"-o", "a.svg", "--format", "png"}, "the name a.svg says SVG, but --format asks for PNG"},
+        {{"--format", "svg", "-o", "a.pdf"}, "the name a.pdf says PDF, but --format asks for SVG"},
         // The first error is the one given.
+        {{"-o", "a.jpg", "--colour"}, "unknown option --colour"},
         {{"--colour", "-o"}, "unknown option --colour"},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,7 @@ TEST_F(PlotCapital, RefusesAnOutputThatIsNotARegularFile) {
         {(directory / "folder" / "..").string(), "it is a directory"},
     };
     for (const auto& c : cases) {
-        const tool_result result = run_tool(tool, {"-o", c.output}, plain_environment, fixture());
+        const tool_result result = run_tool(tool, {"-o", c.output, "--format", "png"}, plain_environment, fixture());
         EXPECT_EQ(result.exit_code, 1) << c.output;
         EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + c.output + ": " + c.reason + "\n");
         EXPECT_EQ(result.out, "") << c.output;
@@ -71,17 +71,24 @@ TEST_F(PlotCapital, WritesThePngToStandardOutputAndTheSummaryToStandardError) {
 // A full disk, as a file size limit: gnuplot carries on after the short write and exits 0.
 // The disk itself has room, so the message does not ask whether it is full.
 TEST_F(PlotCapital, AChartCutShortByAFullDiskIsNotKept) {
-    std::ofstream{chart} << "an older chart";
-    const tool_result result =
-        run_tool("/bin/sh", {"-c", "ulimit -f 40 && trap '' XFSZ && exec \"$0\" \"$@\"", tool, "-o", chart.string()},
-                 plain_environment, fixture());
-    EXPECT_EQ(result.exit_code, 1);
-    const std::string expected_start = "plot-capital: gnuplot wrote no whole PNG (";
-    EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
-    EXPECT_TRUE(result.err.ends_with(" bytes)\n")) << result.err;
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
-    EXPECT_EQ(contents_of(chart), "an older chart");
+    for (const std::string format : {"png", "svg", "pdf"}) {
+        const fs::path named = directory / ("chart." + format);
+        std::ofstream{named} << "an older chart";
+        // 30 blocks hold gnuplot's data but not the chart.
+        const tool_result result = run_tool(
+            "/bin/sh", {"-c", "ulimit -f 30 && trap '' XFSZ && exec \"$0\" \"$@\"", tool, "-o", named.string()},
+            plain_environment, fixture());
+        EXPECT_EQ(result.exit_code, 1) << format;
+        std::string shown = format;
+        std::transform(shown.begin(), shown.end(), shown.begin(), [](char c) { return char(c - 'a' + 'A'); });
+        const std::string expected_start = "plot-capital: gnuplot wrote no whole " + shown + " (";
+        EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
+        EXPECT_TRUE(result.err.ends_with(" bytes)\n")) << result.err;
+        EXPECT_EQ(result.out, "") << format;
+        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart." + format});
+        EXPECT_EQ(contents_of(named), "an older chart") << format;
+        fs::remove(named);
+    }
 }
 
 // The summary, or the chart on standard output, lost to a closed or full standard output is

@@ -113,7 +113,9 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         const fs::path link = directory / "links" / c.name;
         const std::string points_to = *c.points_to ? c.points_to : (directory / "files" / "old.png").string();
         fs::create_symlink(points_to, link);
-        const tool_result result = run_tool(tool, {"-o", link.string()}, plain_environment, fixture());
+        // Named without an extension, as a link may be: the format is asked for.
+        const tool_result result =
+            run_tool(tool, {"-o", link.string(), "--format", "png"}, plain_environment, fixture());
         EXPECT_TRUE(fs::is_symlink(link)) << c.name;
         EXPECT_EQ(fs::read_symlink(link), points_to) << c.name;
         if (*c.message) {
@@ -154,7 +156,7 @@ TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
         {"/dev/stdout", input.string(), appending, "/dev/stdout"},
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> arguments{"-o", c.output, c.input};
+        const std::vector<std::string> arguments{"-o", c.output, "--format", "png", c.input};
         const tool_result result = c.output_fd < 0 ? run_tool(tool, arguments, plain_environment, "")
                                                    : run_tool(tool, arguments, plain_environment, "", c.output_fd);
         EXPECT_EQ(result.exit_code, 1) << c.output << " " << c.input;

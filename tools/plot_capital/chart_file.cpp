@@ -14,7 +14,7 @@
 #include "tools/plot_capital/chart_error.h"
 #include "tools/plot_capital/disk_space.h"
 #include "tools/plot_capital/named_file_cleanup.h"
-#include "tools/plot_capital/whole_png.h"
+#include "tools/plot_capital/whole_chart.h"
 #include "tools/plot_capital/write_all.h"
 
 namespace plot_capital {
@@ -24,7 +24,7 @@ namespace {
 constexpr int attempts = 100;
 
 // A name nobody can guess and make first: 12 random letters and digits (about 71 bits).
-std::string random_name() {
+std::string random_name(chart_format format) {
     constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<unsigned char, 12> bytes{};
     if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
@@ -34,7 +34,7 @@ std::string random_name() {
     for (const unsigned char byte : bytes) {
         name += symbols[byte % symbols.size()];
     }
-    return name + ".png";
+    return name + "." + std::string(name_of(format));
 }
 
 // Gives the unnamed file open on `fd` the name `name` in `directory_fd`. Linking by
@@ -83,7 +83,8 @@ std::string scratch_directory() {
 
 }  // namespace
 
-chart_file::chart_file(const std::string& output, int input_fd) : target_(output, input_fd) {
+chart_file::chart_file(const std::string& output, chart_format format, int input_fd)
+    : target_(output, input_fd), format_(format) {
     const mode_t mask = umask(0);
     umask(mask);
     new_file_mode_ = 0666 & ~mask;
@@ -132,7 +133,7 @@ void chart_file::make_file() {
     // ending signal comes between making it and arranging its removal.
     const blocked_signals blocked{ending_signal_set()};
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const std::string name = random_name();
+        const std::string name = random_name(format_);
         fd_ = openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
             if (to_file) {
@@ -155,8 +156,9 @@ void chart_file::finish() {
     if (fstat(fd_, &status) != 0 || status.st_size == 0) {
         throw chart_error("gnuplot wrote no chart");
     }
-    if (!is_whole_png(fd_)) {
-        throw chart_error("gnuplot wrote no whole PNG (" + std::to_string(status.st_size) + " bytes" +
+    if (!is_whole_chart(fd_, format_)) {
+        throw chart_error("gnuplot wrote no whole " + std::string(shown_name_of(format_)) + " (" +
+                          std::to_string(status.st_size) + " bytes" +
                           (may_be_full(fd_) ? "; is the disk full?)" : ")"));
     }
     switch (target_.where()) {
@@ -225,7 +227,7 @@ void chart_file::commit_file() {
         // No signal that can be blocked comes between the two.
         const blocked_signals blocked{blocked_signals::every_signal()};
         for (int attempt = 0;; ++attempt) {
-            const std::string linked = random_name();
+            const std::string linked = random_name(format_);
             if (link_unnamed(fd_, directory_fd, linked) == 0) {
                 if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
                     const int error = errno;

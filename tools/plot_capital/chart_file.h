@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "tools/plot_capital/chart_format.h"
 #include "tools/plot_capital/chart_target.h"
 
 namespace plot_capital {
 
-// The chart's PNG, as gnuplot writes it, and how it reaches its target (see chart_target).
+// The chart's file, as gnuplot writes it, and how it reaches its target (see chart_target).
 // It is made in one of two forms and goes to one of three kinds of target:
 //
 //   form \ target   a file                        a descriptor              a file in place
@@ -19,7 +20,7 @@ namespace plot_capital {
 //   named fallback  a random name there, removed  a random name in TMPDIR,  as for a descriptor
 //                   on failure and on ending      removed at once
 //                   signals (named_file_cleanup)
-//   finish()        whole PNG? mode and owner     whole PNG? copied to      whole PNG?
+//   finish()        whole chart? mode and owner   whole chart? copied to    whole chart?
 //                   set, fsync, close checked     the descriptor
 //   commit()        named: renamed onto the name  nothing                   truncated, copied into
 //                   unnamed: linked to the name,                            the file, fsync, close
@@ -34,15 +35,15 @@ class chart_file {
 public:
     // Checks the target (chart_target) and makes the chart's file. Throws chart_error when
     // the chart cannot go to `output` or its file cannot be made. `input_fd` is the input,
-    // which the chart may not replace.
-    chart_file(const std::string& output, int input_fd);
+    // which the chart may not replace; `format` the chart's.
+    chart_file(const std::string& output, chart_format format, int input_fd);
     ~chart_file();
     chart_file(const chart_file&) = delete;
     chart_file& operator=(const chart_file&) = delete;
 
     int fd() const { return fd_; }
 
-    // Checks that the chart is a whole PNG and that it is written: to disk (fsync and close
+    // Checks that the chart is whole (is_whole_chart) and that it is written: to disk (fsync and close
     // succeeded) with the mode, owner and group it will have, or in full to a descriptor.
     // Throws chart_error otherwise.
     void finish();
@@ -64,6 +65,7 @@ private:
     [[noreturn]] void fail(int error) const;
 
     chart_target target_;
+    chart_format format_;
     int scratch_directory_fd_ = -1;  // where a descriptor's or in-place chart is made
     std::string temporary_;          // the named fallback's name, in the file's directory
     mode_t new_file_mode_ = 0;

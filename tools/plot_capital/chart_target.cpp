@@ -70,6 +70,8 @@ bool may_replace(int directory_fd, const struct stat& file) {
 
 }  // namespace
 
+bool names_a_descriptor(const std::string& output) { return named_descriptor(output).has_value(); }
+
 chart_target::chart_target(const std::string& output, int input_fd) : output_(output), shown_(output) {
     if (const std::optional<int> fd = named_descriptor(output)) {
         where_ = kind::descriptor;

@@ -20,6 +20,8 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
     parsed_command_line parsed;
     options& o = parsed.chosen;
     bool only_files = false;
+    std::optional<chart_format> asked_format;
+    bool output_given = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string value;
@@ -55,8 +57,14 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
             o.help = true;
         } else if (take_value("-o", "--output")) {
             o.output = value;
+            output_given = true;
             if (parsed.error.empty() && value.empty()) {
                 parsed.error = argument + " needs a file name";
+            }
+        } else if (take_value("", "--format")) {
+            asked_format = format_named(value);
+            if (parsed.error.empty() && !asked_format) {
+                parsed.error = std::string("--format takes ") + known_format_names + ", not '" + value + "'";
             }
         } else if (take_value("", "--first-line")) {
             if (parsed.error.empty() && !read_line_number(value, o.first_line)) {
@@ -70,6 +78,11 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
             return parsed;
         }
     }
+    // Without -o the default name follows --format: capital.svg for --format svg.
+    if (!output_given && asked_format) {
+        o.output = "capital." + std::string(name_of(*asked_format));
+    }
+    o.format = format_for(o.output, asked_format, parsed.error);
     return parsed;
 }
 

@@ -5,19 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "tools/plot_capital/chart_format.h"
+
 namespace plot_capital {
 
-inline constexpr const char* usage_line = "usage: plot-capital [-h] [-o FILE] [--first-line N] [INPUT]";
+inline constexpr const char* usage_line =
+    "usage: plot-capital [-h] [-o FILE] [--format png|svg|pdf] [--first-line N] [INPUT]";
 
 struct options {
-    std::optional<std::string> input;    // standard input when empty or "-" (asked for even on a terminal)
-    std::string output = "capital.png";  // "-" for standard output
+    std::optional<std::string> input;         // standard input when empty or "-" (asked for even on a terminal)
+    std::string output = "capital.png";       // "-" for standard output
+    chart_format format = chart_format::png;  // from the output's name or --format (format_for)
     std::int64_t first_line = 1;
     bool help = false;
 };
 
 // The options, or an error message for bad usage (an unknown option, a missing or bad value,
-// more than one file).
+// more than one file, a chart whose format is unknown or contradicts --format).
 struct parsed_command_line {
     options chosen;
     std::string error;

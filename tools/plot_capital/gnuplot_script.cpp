@@ -15,6 +15,8 @@ namespace {
 
 constexpr double max_band_to_walk = 10;
 constexpr double min_log_axis_ratio = 1.1;
+constexpr double points_per_inch = 72;
+constexpr double pixels_per_inch = 96;
 
 // The shortest text that reads back as the same double.
 void append_number(std::string& out, double value) {
@@ -87,9 +89,30 @@ std::string capital_range(const chart& c) {
            formatted("%.17g", highest + 0.35 * height) + "]\n";  // room for the key above the lines
 }
 
+// The terminal that writes `format` on gnuplot's standard output, looking as the bitmap does.
+// The bitmap's pixels are 1/96 inch, and so are the vector image's units, in which gnuplot
+// gives its font sizes (rather than in points); the page is the bitmap's size in inches, its
+// text as wide as the bitmap's (this terminal sets half its size) and its lines a pixel wide
+// (not half a point).
+std::string terminal_command(chart_format format) {
+    const std::string size = std::to_string(chart_width) + "," + std::to_string(chart_height);
+    switch (format) {
+        case chart_format::svg:
+            return "set terminal svg size " + size + " fixed enhanced font \",10\" fontscale " +
+                   formatted("%.6g", pixels_per_inch / points_per_inch) + " background \"white\"\n";
+        case chart_format::pdf:
+            return "set terminal pdfcairo size " + formatted("%.6gin", chart_width / pixels_per_inch) + "," +
+                   formatted("%.6gin", chart_height / pixels_per_inch) + " font \",10\" fontscale 0.9 linewidth " +
+                   formatted("%.6g", 2 * points_per_inch / pixels_per_inch) + "\n";
+        case chart_format::png:
+            break;
+    }
+    return "set terminal pngcairo size " + size + " font \",10\"\n";
+}
+
 }  // namespace
 
-gnuplot_script chart_script(const chart& c) {
+gnuplot_script chart_script(const chart& c, chart_format format) {
     gnuplot_script script;
     const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
     const axis_ticks ticks = series_ticks(c.first_x, last_x);
@@ -116,9 +139,8 @@ gnuplot_script chart_script(const chart& c) {
         return "set xrange [" + formatted("%.17g", c.first_x - offset) + ":" + formatted("%.17g", last_x - offset) +
                "]\n";
     };
-    s += "set terminal pngcairo size " + std::to_string(chart_width) + "," + std::to_string(chart_height) +
-         " font \",10\"\n"
-         "set multiplot\n"
+    s += terminal_command(format);
+    s += "set multiplot\n"
          "set grid\n"
          "set key top left\n"
          "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines

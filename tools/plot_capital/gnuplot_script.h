@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/plot_capital/chart_format.h"
 #include "tools/plot_capital/chart_model.h"
 
 namespace plot_capital {
@@ -22,8 +23,8 @@ struct gnuplot_script {
 
 inline constexpr int gnuplot_data_fd = 3;
 
-// The script that draws `c` as a PNG on gnuplot's standard output, the period boundaries
+// The script that draws `c` in `format` on gnuplot's standard output, the period boundaries
 // as arrows.
-gnuplot_script chart_script(const chart& c);
+gnuplot_script chart_script(const chart& c, chart_format format = chart_format::png);
 
 }  // namespace plot_capital

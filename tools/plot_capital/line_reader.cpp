@@ -49,6 +49,7 @@ bool line_reader::fill() {
         const ssize_t n = read(fd_, buffer_.data() + end_, chunk_size_);
         if (n > 0) {
             end_ += static_cast<std::size_t>(n);
+            bytes_read_ += static_cast<std::uint64_t>(n);
             return true;
         }
         if (n == 0) {

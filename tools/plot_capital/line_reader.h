@@ -27,6 +27,9 @@ public:
     // The 1-based number of the line last given.
     std::uint64_t line_number() const { return line_number_; }
 
+    // How many bytes of the input the lines given so far take, newlines included.
+    std::uint64_t bytes_given() const { return bytes_read_ - (end_ - begin_); }
+
     // After next() has given nothing: the bytes after the last newline, empty if none.
     std::string_view unfinished_line() const;
 
@@ -40,6 +43,7 @@ private:
     std::size_t end_ = 0;       // end of the bytes read
     bool at_end_ = false;
     std::uint64_t line_number_ = 0;
+    std::uint64_t bytes_read_ = 0;
 };
 
 }  // namespace plot_capital

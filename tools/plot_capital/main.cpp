@@ -1,6 +1,7 @@
-// plot-capital: draws the capital walk from martingale's progress lines as a PNG chart, with
+// plot-capital: draws the capital walk from martingale's progress lines as a chart, with
 // the statistics that tell whether the game is fair, and prints a short summary.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,18 +18,24 @@
 #include "tools/plot_capital/gnuplot_process.h"
 #include "tools/plot_capital/gnuplot_script.h"
 #include "tools/plot_capital/interrupt_ends_input.h"
+#include "tools/plot_capital/reading_progress.h"
 #include "tools/plot_capital/standard_descriptors.h"
 #include "tools/plot_capital/summary.h"
 #include "tools/plot_capital/walk_reader.h"
+#include "tools/plot_capital/write_all.h"
 
 namespace plot_capital {
 namespace {
 
 constexpr const char* description =
-    "Draws a PNG chart of the capital from martingale's progress lines, read from INPUT or\n"
+    "Draws a chart of the capital from martingale's progress lines, read from INPUT or\n"
     "standard input (INPUT absent or -), and prints a summary. Ctrl-C ends the input: the\n"
-    "lines read so far are drawn; a second Ctrl-C stops the tool.\n"
-    "  -o, --output FILE   the PNG to write, - for standard output (default: capital.png)\n"
+    "lines read so far are drawn; a second Ctrl-C stops the tool. On a terminal, standard\n"
+    "error shows the reading's progress.\n"
+    "  -o, --output FILE   the chart to write, a .png, .svg or .pdf file, or - for standard\n"
+    "                      output (default: capital.png, or capital.FORMAT with --format)\n"
+    "  --format FORMAT     png, svg or pdf: the format for standard output and other\n"
+    "                      descriptors (default: png), or for a FILE named without one\n"
     "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
     "  -h, --help          show this help\n";
 
@@ -63,13 +70,27 @@ void print_summary(const std::string& text, std::FILE* stream) {
     }
 }
 
+// Where standard error is a terminal, the reading's progress is shown there.
+void show_progress_on_a_terminal(std::optional<reading_progress>& progress, int input_fd) {
+    if (isatty(STDERR_FILENO) == 0) {
+        return;
+    }
+    winsize size{};
+    const std::size_t columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    // Only a display: a terminal that takes no more of it does not fail the chart.
+    progress.emplace([](std::string_view text) { (void)write_all(STDERR_FILENO, text); }, size_left(input_fd), columns);
+}
+
 void draw(const options& chosen) {
     input_file input{chosen.input};
     const interrupt_ends_input interrupt{input.fd()};
-    chart_file png{chosen.output, input.fd()};
-    gnuplot_process gnuplot{png.fd()};
+    chart_file output{chosen.output, chosen.format, input.fd()};
+    gnuplot_process gnuplot{output.fd()};
     chart_builder builder;
-    const std::string unfinished = read_walk(input.fd(), chosen.first_line, builder);
+    std::optional<reading_progress> progress;  // erased on every way out, before any message
+    show_progress_on_a_terminal(progress, input.fd());
+    const std::string unfinished = read_walk(input.fd(), chosen.first_line, builder, progress ? &*progress : nullptr);
+    progress.reset();
     if (!unfinished.empty()) {
         std::fprintf(stderr, "plot-capital: ignoring the unfinished last line: %s\n", quoted_line(unfinished).c_str());
     }
@@ -79,11 +100,11 @@ void draw(const options& chosen) {
     if (builder.lines() < 2) {
         throw chart_error("the input holds only one progress line; a chart needs two or more");
     }
-    gnuplot.run(chart_script(builder.finish()));
-    png.finish();
+    gnuplot.run(chart_script(builder.finish(), chosen.format));
+    output.finish();
     const std::string text = summary_text(summarize(builder.lines(), builder.first(), builder.last()));
-    print_summary(text, png.to_standard_output() ? stderr : stdout);
-    png.commit();
+    print_summary(text, output.to_standard_output() ? stderr : stdout);
+    output.commit();
 }
 
 int run(const std::vector<std::string>& arguments) {

@@ -7,7 +7,10 @@
 
 namespace plot_capital {
 
-std::string read_walk(int fd, std::int64_t first_stream_line, chart_builder& chart) {
+static_assert((reading_observer::every_lines & (reading_observer::every_lines - 1)) == 0,
+              "a power of two, for a cheap test on every line");
+
+std::string read_walk(int fd, std::int64_t first_stream_line, chart_builder& chart, reading_observer* observer) {
     line_reader lines{fd};
     walk_validator validator{first_stream_line};
     while (const auto text = lines.next()) {
@@ -15,7 +18,11 @@ std::string read_walk(int fd, std::int64_t first_stream_line, chart_builder& cha
         if (!parsed) {
             throw not_a_progress_line(lines.line_number(), *text);
         }
-        chart.add(validator.accept(*parsed, *text, lines.line_number()));
+        const walk_point point = validator.accept(*parsed, *text, lines.line_number());
+        chart.add(point);
+        if (observer != nullptr && (lines.line_number() & (reading_observer::every_lines - 1)) == 0) {
+            observer->reached({lines.line_number(), point.series_played - 1, lines.bytes_given()});
+        }
     }
     return std::string{lines.unfinished_line()};
 }
