@@ -228,20 +228,19 @@ gnuplot_script chart_script(const chart& c) {
 
     // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
     s += "set origin 0.42,0\nset size 0.58,0.45\n";
-    std::string rate_title = series_title;
+    // Less than a decade is never far enough from series 0 for the ticks to count from an
+    // offset: the upper panel's ticks then serve the log axis too, where powers of ten would
+    // leave it bare.
     if (!rate_log_axis) {
         s += x_range(rate_offset) + tics_command("x", ticks);
     } else if (last_x / c.first_x >= 10) {
         s += "set logscale x\n" + x_range(0) + "set format x \"10^{%T}\"\n";
-        rate_title = "series played";
-    } else {  // less than a decade: powers of ten would leave the axis bare
-        const axis_ticks rate_ticks = linear_ticks(c.first_x, last_x);
-        s += "set logscale x\n" + x_range(0) + tics_command("x", rate_ticks);
-        rate_title = axis_title("series played", "", rate_ticks);
+    } else {
+        s += "set logscale x\n" + x_range(0) + tics_command("x", ticks);
     }
     s += "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
          "set xlabel \"" +
-         rate_title +
+         (last_x / c.first_x >= 10 ? std::string("series played") : series_title) +
          "\"\n"
          "set ylabel \"(rate − 9.765625) / σ\"\n"
          "set key top left\n"
