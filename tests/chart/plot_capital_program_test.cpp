@@ -91,8 +91,8 @@ TEST_F(PlotCapital, ChartsAWindowManyPeriodsOn) {
     EXPECT_EQ(png_size(chart).first, 1200u);
     EXPECT_EQ(result.out.substr(0, result.out.find("periods covered")),
               "lines read       2 (lines 1074791488 to 1074791489 of the program's output)\n"
-              "series covered   10747914880000 to 10747914890000 (series numbers of the first and last line; "
-              "10747914890001 played since series 0)\n");
+              "series covered   10747914880000 to 10747914890000 (series numbers of the first and last line): "
+              "10.00×10^3 in the window, 10.75×10^12 played since series 0\n");
 }
 
 TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
@@ -140,7 +140,7 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
          lines,
          {"--first-line", "268435457"},
          plain_environment,
-         "line 1: lost series 12 where line 268435457 of the program's output prints from "},
+         "line 1: lost series 12, but by line 268435457 of the program's output this generator has lost from "},
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {

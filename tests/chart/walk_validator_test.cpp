@@ -82,10 +82,40 @@ TEST(WalkValidator, FirstLineLossesWithinThePeriodsBoundsAndNoFurther) {
                 EXPECT_EQ(points[1].capital, 10000 * (place.first_line + 1) + 1 - 1024 * (losses + 10));
             } catch (const chart_error& error) {
                 EXPECT_FALSE(possible) << place.first_line << " " << deviation << ": " << error.what();
-                const std::string message = "line 1: lost series " + std::to_string(lines[0].losses) + " where line " +
-                                            std::to_string(place.first_line) + " of the program's output prints from ";
+                const std::string message = "line 1: lost series " + std::to_string(lines[0].losses) +
+                                            ", but by line " + std::to_string(place.first_line) +
+                                            " of the program's output this generator has lost from " +
+                                            std::to_string(place.expected - 886) + " to " +
+                                            std::to_string(place.expected + 391) + " series (printed as ";
                 EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message);
             }
+        }
+    }
+}
+
+// A first line refused there says how many series the generator has lost by then, never
+// fewer than none, and what the program prints for them once its counter has wrapped.
+TEST(WalkValidator, RefusedFirstLineSaysTheCountsTheProgramShowsThere) {
+    const struct {
+        std::int64_t first_line;
+        std::int64_t losses;
+        std::string message;
+    } cases[] = {
+        {2, 500,
+         "line 1: lost series 500, but by line 2 of the program's output this generator has lost from 0 to 410 "
+         "series; --first-line says which line of the program's output the input begins with: \"Serie "
+         "numero:20000 "},
+        {268'435'457, 12,
+         "line 1: lost series 12, but by line 268435457 of the program's output this generator has lost from "
+         "2621593818 to 2621595095 series (printed as -1673373478 to -1673372201: the counter wraps at 32 "
+         "bits); --first-line says which line of the program's output the input begins with: \"Serie numero:"},
+    };
+    for (const auto& c : cases) {
+        try {
+            accept_all({printed_at(c.first_line, c.losses)}, c.first_line);
+            ADD_FAILURE() << c.first_line << ": accepted";
+        } catch (const chart_error& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message) << c.first_line;
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/plot_capital/number_form.h"
+
 namespace plot_capital {
 
 namespace {
@@ -23,63 +25,57 @@ double round_step(double span) {
     return 10 * power;
 }
 
-std::string label(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*g", plain_digits, value);
-    return text;
-}
-
-std::string whole(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
-// 1000000000000000000 as 1,000,000,000,000,000,000.
-std::string grouped(double value) {
-    const std::string plain = whole(value);
-    std::string text;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        if (i != 0 && (plain.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += plain[i];
-    }
-    return text;
+// `value` in units of 10^exponent with `decimals` digits after the point, and a true minus sign.
+std::string label(double value, int exponent, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) / std::pow(10.0, exponent));
+    return (value < 0 ? minus_sign(text_kind::enhanced) : "") + std::string(text);
 }
 
 }  // namespace
 
-axis_ticks series_ticks(double first, double last) {
+axis_ticks linear_ticks(double first, double last) {
     axis_ticks ticks;
     const double step = std::max(1.0, round_step(last > first ? last - first : 1));
-    const double digits = std::floor(std::log10(std::max(1.0, std::fabs(last)))) - std::log10(step) + 1;
-    const bool relative = digits > plain_digits;
-    if (relative) {
+    const int step_digits = static_cast<int>(std::floor(std::log10(step)));
+    const double largest = std::max({1.0, std::fabs(first), std::fabs(last)});
+    if (std::floor(std::log10(largest)) - step_digits + 1 > plain_digits) {
         // A multiple of the step, and past 2^53, where doubles near 10^18 are multiples of 128,
         // of 10^7 too: an offset that is itself a double, so the distances from it are exact.
-        const double unit = first < 0x1p53 ? step : std::max(step, 1e7);
+        const double unit = std::fabs(first) < 0x1p53 ? step : std::max(step, 1e7);
         ticks.offset = std::floor(first / unit) * unit;
-        ticks.title = "series played − " + grouped(ticks.offset);
-    } else {
-        ticks.title = "series played";
     }
     const double start = std::ceil((first - ticks.offset) / step);
     const double end = std::floor((last - ticks.offset) / step);
+    ticks.exponent = power_of_thousands(std::max(std::fabs(start), std::fabs(end)) * step);
+    const int decimals = std::max(0, ticks.exponent - step_digits);
     for (double i = start; i <= end; ++i) {
         ticks.positions.push_back(i * step);
-        // Distances from the offset have at most six significant digits: written out in full
-        // while that is short.
-        ticks.labels.push_back(relative && i * step < 1e9 ? whole(i * step) : label(i * step));
+        ticks.labels.push_back(label(i * step, ticks.exponent, decimals));
     }
     return ticks;
 }
 
-std::string xtics_command(const axis_ticks& ticks) {
-    std::string command = "set xtics (";
+std::string axis_title(const std::string& quantity, const std::string& unit, const axis_ticks& ticks) {
+    std::string title = quantity;
+    const auto offset = static_cast<std::int64_t>(ticks.offset);
+    if (offset > 0) {
+        title += " − " + exact_number(offset, text_kind::enhanced);
+    } else if (offset < 0) {
+        title += " + " + exact_number(-offset, text_kind::enhanced);
+    }
+    std::string scale = ticks.exponent != 0 ? times_power_of_ten(ticks.exponent, text_kind::enhanced) : "";
+    if (!unit.empty()) {
+        scale += (scale.empty() ? "" : " ") + unit;
+    }
+    return scale.empty() ? title : title + " (" + scale + ")";
+}
+
+std::string tics_command(const char* axis, const axis_ticks& ticks, double shift) {
+    std::string command = std::string("set ") + axis + "tics (";
     for (std::size_t i = 0; i < ticks.positions.size(); ++i) {
         char position[32];
-        std::snprintf(position, sizeof position, "%.17g", ticks.positions[i]);
+        std::snprintf(position, sizeof position, "%.17g", ticks.positions[i] + shift);
         command += (i == 0 ? "\"" : ", \"") + ticks.labels[i] + "\" " + position;
     }
     return command + ")\n";

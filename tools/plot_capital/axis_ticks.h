@@ -5,22 +5,29 @@
 
 namespace plot_capital {
 
-// Ticks for a linear axis of series played from `first` to `last`, labelled so that every
-// label is distinct and short at any window: a round step (1, 2 or 5 times a power of ten)
-// giving about six ticks; labels the series played themselves while six significant digits
-// tell them apart, otherwise the distance from `offset`, a multiple of the step at or below
-// `first`, which the axis title then names. Positions are relative to `offset` (0 for plain
-// labels), so the points are drawn at x - offset.
+// Ticks for a linear axis of a whole-numbered quantity (series played, capital, intervals)
+// from `first` to `last`, every label short, distinct and in one form at any scale: a round
+// step (1, 2 or 5 times a power of ten, at least 1) giving about six ticks, labelled in
+// units of 10^exponent, a multiple of three that keeps them below 1000 ("0.5" for 5 * 10^11
+// with exponent 12). Where the values themselves would need more than six significant digits
+// to differ, as far from series 0, the labels count from `offset`, a multiple of the step at
+// or below `first` that the axis title then names. Positions are relative to `offset`.
 struct axis_ticks {
     double offset = 0;
+    int exponent = 0;
     std::vector<double> positions;
     std::vector<std::string> labels;
-    std::string title;  // "series played", or "series played − <offset>"
 };
 
-axis_ticks series_ticks(double first, double last);
+axis_ticks linear_ticks(double first, double last);
 
-// The gnuplot command that sets them: set xtics ("label" position, ...).
-std::string xtics_command(const axis_ticks& ticks);
+// The axis title in gnuplot's enhanced text, naming the offset and the power of ten once:
+// "series played (×10^{9})", "series played − 2.19×10^{12} (×10^{6})", "capital + 129.23×10^{6}
+// (units)". `unit` may be empty.
+std::string axis_title(const std::string& quantity, const std::string& unit, const axis_ticks& ticks);
+
+// The gnuplot command that sets them on `axis` ("x" or "y"), each at its position plus `shift`:
+// set xtics ("label" position, ...).
+std::string tics_command(const char* axis, const axis_ticks& ticks, double shift = 0);
 
 }  // namespace plot_capital

@@ -8,6 +8,7 @@
 
 #include "tools/plot_capital/axis_ticks.h"
 #include "tools/plot_capital/loss_statistics.h"
+#include "tools/plot_capital/number_form.h"
 
 namespace plot_capital {
 
@@ -55,38 +56,90 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
-// The upper panel's y range: the capital and the drift line with a margin, and the fair band
+// The lowest and highest y of `points`; false when there are none.
+bool y_extent(const std::vector<chart_point>& points, double& lowest, double& highest) {
+    if (points.empty()) {
+        return false;
+    }
+    const auto by_y = [](const chart_point& a, const chart_point& b) { return a.y < b.y; };
+    lowest = std::min_element(points.begin(), points.end(), by_y)->y;
+    highest = std::max_element(points.begin(), points.end(), by_y)->y;
+    return true;
+}
+
+// Where the drift line is, against the upper panel's range.
+enum class drift_place { none, drawn, below, above };
+
+// The upper panel's y range and what of the fair band and the drift line falls in it.
+struct capital_panel {
+    double low = 0;
+    double high = 0;
+    bool band_drawn = false;
+    drift_place drift = drift_place::none;
+};
+
+// The walk sets the range, with a margin, and the key's room above. The fair band joins it
 // when it is not so wide that it would flatten the walk (late windows, where the band is
-// millions wide and the walk moves by thousands); then the band is clipped.
-std::string capital_range(const chart& c) {
+// millions wide and the walk moves by thousands); otherwise it is clipped, and listed only
+// while some of it is in view. The drift line is drawn where it crosses the range; far out
+// it runs wholly above or below the walk, and the panel marks which way, with room at the
+// bottom for the mark.
+capital_panel capital_range(const chart& c) {
+    capital_panel panel;
     double lowest = 0;
     double highest = 0;
-    bool any = false;
-    const auto take = [&](double y) {
-        lowest = any ? std::min(lowest, y) : y;
-        highest = any ? std::max(highest, y) : y;
-        any = true;
-    };
-    for (const auto* points : {&c.capital, &c.drift}) {
-        for (const chart_point& p : *points) {
-            take(p.y);
-        }
-    }
-    if (!any) {
-        return "set yrange [*:*]\n";
+    if (!y_extent(c.capital, lowest, highest)) {
+        lowest = -1;
+        highest = 1;
     }
     const double walk_height = std::max(highest - lowest, 10.0);
-    double band = 0;
-    for (const chart_point& p : c.fair_band) {
-        band = std::max(band, p.y);
+    double band_low = 0;
+    double band_high = 0;
+    const bool band = y_extent(c.fair_band, band_low, band_high);
+    if (band && std::max(highest, band_high) - std::min(lowest, -band_high) <= max_band_to_walk * walk_height) {
+        lowest = std::min(lowest, -band_high);
+        highest = std::max(highest, band_high);
     }
-    if (std::max(highest, band) - std::min(lowest, -band) <= max_band_to_walk * walk_height) {
-        lowest = std::min(lowest, -band);
-        highest = std::max(highest, band);
-    }
+    double drift_low = 0;
+    double drift_high = 0;
+    const bool drift = !c.capital.empty() && y_extent(c.drift, drift_low, drift_high);
     const double height = std::max(highest - lowest, 10.0);
-    return "set yrange [" + formatted("%.17g", lowest - 0.05 * height) + ":" +
-           formatted("%.17g", highest + 0.35 * height) + "]\n";  // room for the key above the lines
+    const bool drift_below = drift && drift_high < lowest - 0.05 * height;
+    panel.low = lowest - (drift_below ? 0.2 : 0.05) * height;
+    panel.high = highest + 0.35 * height;  // room for the key above the lines
+    panel.band_drawn = band && ((band_high >= panel.low && band_low <= panel.high) ||
+                                (-band_low >= panel.low && -band_high <= panel.high));
+    if (drift) {
+        panel.drift = drift_high < panel.low   ? drift_place::below
+                      : drift_low > panel.high ? drift_place::above
+                                               : drift_place::drawn;
+    }
+    return panel;
+}
+
+// An arrow at the upper panel's edge towards the drift line, off the panel, and how far it
+// runs from the last capital.
+std::string drift_mark(const chart& c, drift_place place) {
+    const bool below = place == drift_place::below;
+    const double distance = std::fabs(c.capital.back().y - c.drift.back().y);
+    const std::string from = below ? "graph 0.13" : "graph 0.84";
+    const std::string to = below ? "graph 0.01" : "graph 0.99";
+    return "set arrow from graph 0.85, " + from + " to graph 0.85, " + to + " lc rgb \"#bf3f1f\" lw 1.5 front\n" +
+           "set label \"drift line, " + rounded_number(distance, text_kind::enhanced) + (below ? " below" : " above") +
+           " the last capital\" at graph 0.84, " + (below ? "graph 0.07" : "graph 0.92") +
+           " right front tc rgb \"#bf3f1f\"\n";
+}
+
+// The histogram's y range, from 0 to above the highest bar or expected count, with the key's room.
+std::string histogram_axis(const std::vector<histogram_row>& rows) {
+    double top = 0;
+    for (const histogram_row& row : rows) {
+        top = std::max({top, static_cast<double>(row.seen), row.expected});
+    }
+    const double high = std::max(top, 1.0) * 1.4;
+    const axis_ticks ticks = linear_ticks(0, high);
+    return "set yrange [0:" + formatted("%.17g", high) + "]\n" + tics_command("y", ticks) + "set ylabel \"" +
+           axis_title("intervals of 10,000 series", "", ticks) + "\"\n";
 }
 
 // The terminal that writes `format` on gnuplot's standard output, looking as the bitmap does.
@@ -115,7 +168,8 @@ std::string terminal_command(chart_format format) {
 gnuplot_script chart_script(const chart& c, chart_format format) {
     gnuplot_script script;
     const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
-    const axis_ticks ticks = series_ticks(c.first_x, last_x);
+    const axis_ticks ticks = linear_ticks(c.first_x, last_x);
+    const std::string series_title = axis_title("series played", "", ticks);
     // Over less than a tenth more series a logarithmic axis is straight to within a pixel or
     // so, and at late windows gnuplot's log10 cannot tell the points apart: the rate panel is
     // then drawn on the upper panel's linear axis.
@@ -142,61 +196,73 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     s += terminal_command(format);
     s += "set multiplot\n"
          "set grid\n"
-         "set key top left\n"
-         "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
+         "set key top left\n";
 
     // Upper panel: the capital.
+    const capital_panel panel = capital_range(c);
+    const axis_ticks capital_ticks = linear_ticks(panel.low, panel.high);
     s += "set origin 0,0.45\nset size 1,0.55\n";
     s += x_range(ticks.offset);
-    s += capital_range(c);
-    s += xtics_command(ticks);
-    s += "set format y \"%.0f\"\n"  // whole units, distinct however far from 0 the walk is
-         "set title \"Capital of a doubling player\"\n"
+    s += "set yrange [" + formatted("%.17g", panel.low) + ":" + formatted("%.17g", panel.high) + "]\n";
+    s += tics_command("x", ticks) + tics_command("y", capital_ticks, capital_ticks.offset);
+    s += "set title \"Capital of a doubling player\"\n"
          "set xlabel \"" +
-         ticks.title +
+         series_title +
          "\"\n"
-         "set ylabel \"capital (units)\"\n";
+         "set ylabel \"" +
+         axis_title("capital", "units", capital_ticks) + "\"\n";
     for (const double boundary : c.period_boundaries) {
         const std::string x = formatted("%.17g", boundary - ticks.offset);
         s += "set arrow from " + x + ", graph 0 to " + x + ", graph 1 nohead lc rgb \"#7f7f7f\" dt 3\n";
     }
-    s += "plot $band using 1:2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2·√(1023·n)\", \\\n"
-         "     $band using 1:(-$2) with lines lc rgb \"#999999\" dt 2 notitle, \\\n";
-    // The drift line goes on top: over many periods the capital runs along it.
-    s += "     $capital using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital\"";
-    if (!c.drift.empty()) {
-        s += ", \\\n     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 1.5 "
+    if (panel.drift == drift_place::below || panel.drift == drift_place::above) {
+        s += drift_mark(c, panel.drift);
+    }
+    s += "plot ";
+    if (panel.band_drawn) {
+        s += "$band using 1:2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2·√(1023·n)\", \\\n"
+             "     $band using 1:(-$2) with lines lc rgb \"#999999\" dt 2 notitle, \\\n     ";
+    }
+    s += "$capital using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital\"";
+    // Over many periods the capital runs along the drift line: the line is thin and dashed,
+    // on top, so that both show.
+    if (panel.drift == drift_place::drawn) {
+        s += ", \\\n     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 1.5 dt (10,6) "
              "title \"drift of the generator's period: −63,425 per 1,074,791,487 series\"";
     }
-    s += "\nunset arrow\nset yrange [*:*]\nset format y \"% h\"\nset xtics autofreq\n";
+    s += "\nunset arrow\nunset label\nset yrange [*:*]\nset xtics autofreq\n";
 
     // Lower left: lost series between lines against the binomial law.
     s += "set origin 0,0\nset size 0.42,0.45\n"
          "set xrange [-0.5:*]\n"
          "set format x \"%g\"\n"
          "set title \"Lost series in each 10,000\"\n"
-         "set xlabel \"lost series\"\n"
-         "set ylabel \"intervals of 10,000 series\"\n"
+         "set xlabel \"lost series\"\n" +
+         histogram_axis(c.histogram) +
          "set key top right\n"
          "set style fill solid 0.4 noborder\n"
          "set boxwidth 0.8\n"
          "plot $histogram using 1:2 with boxes lc rgb \"#1f5fbf\" title \"seen\", \\\n"
          "     $histogram using 1:3 with linespoints pt 7 ps 0.5 lc rgb \"#bf3f1f\" "
-         "title \"fair game: Binomial(10000, 2^{−10})\"\n";
+         "title \"fair game: Binomial(10000, 2^{−10})\"\n"
+         "set yrange [*:*]\nset ytics autofreq\nset format y \"% h\"\n"
+         "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
 
     // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
     s += "set origin 0.42,0\nset size 0.58,0.45\n";
+    // Less than a decade is never far enough from series 0 for the ticks to count from an
+    // offset: the upper panel's ticks then serve the log axis too, where powers of ten would
+    // leave it bare.
     if (!rate_log_axis) {
-        s += x_range(rate_offset) + xtics_command(ticks);
+        s += x_range(rate_offset) + tics_command("x", ticks);
     } else if (last_x / c.first_x >= 10) {
         s += "set logscale x\n" + x_range(0) + "set format x \"10^{%T}\"\n";
-    } else {  // less than a decade: powers of ten would leave the axis bare
-        s += "set logscale x\n" + x_range(0) + "set xtics " + formatted("%.17g", c.first_x) + ", " +
-             formatted("%.17g", std::pow(last_x / c.first_x, 0.2)) + "\nset format x \"%.3g\"\n";
+    } else {
+        s += "set logscale x\n" + x_range(0) + tics_command("x", ticks);
     }
     s += "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
          "set xlabel \"" +
-         (rate_log_axis ? std::string("series played") : ticks.title) +
+         (last_x / c.first_x >= 10 ? std::string("series played") : series_title) +
          "\"\n"
          "set ylabel \"(rate − 9.765625) / σ\"\n"
          "set key top left\n"

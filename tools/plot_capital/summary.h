@@ -15,7 +15,9 @@ struct summary {
     std::int64_t first_series_number = 0;  // the series the first line follows
     std::int64_t last_series_number = 0;   // and the last
     std::int64_t series_played = 0;        // at the last line, since series 0
-    double periods = 0;                    // of the generator's bets covered
+    std::int64_t window_series = 0;        // from the first line to the last
+    double periods = 0;                    // of the generator's bets, since series 0
+    double window_periods = 0;             // and from the first line to the last
     std::int64_t losses = 0;
     double losses_per_line = 0;  // lost series per 10,000 series
     double losses_z = 0;         // against the fair 10,000/1024, in sigmas of the count
@@ -27,7 +29,8 @@ struct summary {
 
 summary summarize(std::uint64_t lines, const walk_point& first, const walk_point& last);
 
-// A few aligned lines for standard output.
+// A few aligned lines for standard output. Counts and amounts are in the charts' form,
+// "2.930×10^9"; the places in the program's output, line and series numbers, exact.
 std::string summary_text(const summary& s);
 
 }  // namespace plot_capital

@@ -1,5 +1,6 @@
 #include "tools/plot_capital/walk_validator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "tools/plot_capital/chart_error.h"
@@ -34,6 +35,24 @@ std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_play
 bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
     const std::int64_t deviation = losses - period_rate_losses(series_played);
     return deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation;
+}
+
+// Why a first line whose lost series this generator never shows at its place is refused, in
+// the counts a reader can check against the program's lines: how many series the generator
+// has lost by then (never fewer than 0), and, once the 32-bit counter has wrapped, what the
+// program prints for them.
+std::string first_line_misplaced(std::int32_t printed_losses, std::int64_t stream_line, std::int64_t series_played) {
+    const std::int64_t expected = period_rate_losses(series_played);
+    const std::int64_t fewest = std::max<std::int64_t>(0, expected + lowest_loss_deviation);
+    const std::int64_t most = expected + highest_loss_deviation;
+    std::string reason = "lost series " + std::to_string(printed_losses) + ", but by line " +
+                         std::to_string(stream_line) + " of the program's output this generator has lost from " +
+                         std::to_string(fewest) + " to " + std::to_string(most) + " series";
+    if (printed(fewest) != fewest || printed(most) != most) {
+        reason += " (printed as " + std::to_string(printed(fewest)) + " to " + std::to_string(printed(most)) +
+                  ": the counter wraps at 32 bits)";
+    }
+    return reason + "; --first-line says which line of the program's output the input begins with";
 }
 
 }  // namespace
@@ -78,13 +97,7 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
         reject(input_line, "more lost series than series played, so it is not a line of the program", text);
     }
     if (!previous_ && !within_period_bounds(losses, series_played)) {
-        const std::int64_t expected = period_rate_losses(series_played);
-        reject(input_line,
-               "lost series " + std::to_string(line.losses) + " where line " + std::to_string(next_stream_line_) +
-                   " of the program's output prints from " + std::to_string(printed(expected + lowest_loss_deviation)) +
-                   " to " + std::to_string(printed(expected + highest_loss_deviation)) +
-                   " (--first-line says which line the input begins with)",
-               text);
+        reject(input_line, first_line_misplaced(line.losses, next_stream_line_, series_played), text);
     }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
     previous_ = point;
