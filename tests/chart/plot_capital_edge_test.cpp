@@ -1,0 +1,92 @@
+// The built tool on edges the other end-to-end tests pass by: names of descriptors beyond the
+// first ten and names that only look like one, a standard output open only for reading, and
+// gnuplot's scratch file on a file system that makes no unnamed files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/chart/plot_capital_fixture.h"
+#include "tests/chart/tool_run.h"
+#include "tests/child_process.h"
+#include "tests/pipe_ends.h"
+
+namespace plot_capital {
+namespace {
+
+namespace fs = std::filesystem;
+using martingale::child_process;
+
+// bash (sh takes descriptors of one digit only) gives the tool descriptor 12, or 8, on the
+// pipe the test reads; a name is a descriptor's only when all that follows the folder is digits.
+TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
+    const struct {
+        const char* output;
+        const char* redirection;
+        const char* message;  // empty: the chart goes to the descriptor
+    } cases[] = {
+        {"/proc/self/fd/12", "12>&1", ""},
+        // Read as digits, "1." would be descriptor 8.
+        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/self/fd: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = "\"$0\" -o " + std::string(c.output) + " \"$1\" " + c.redirection +
+                                   " >/dev/null 2>\"$2/summary.txt\"; echo $? >\"$2/status\"";
+        const tool_result result = run_tool(
+            "/bin/bash", {"-c", script, tool, fixture_path().string(), directory.string()}, plain_environment, "");
+        ASSERT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
+        if (*c.message) {
+            EXPECT_EQ(contents_of(directory / "status"), "1\n") << c.output;
+            EXPECT_EQ(contents_of(directory / "summary.txt"), "plot-capital: " + std::string(c.message) + "\n");
+            EXPECT_EQ(result.out, "") << c.output;
+        } else {
+            EXPECT_EQ(contents_of(directory / "status"), "0\n")
+                << c.output << ": " << contents_of(directory / "summary.txt");
+            EXPECT_TRUE(is_whole_png(result.out)) << c.output;
+        }
+        EXPECT_EQ(files_in(directory).size(), 2u) << c.output;  // status and summary.txt
+    }
+}
+
+// A standard output open only for reading can never take the chart: the tool says so before
+// the input ends, here an input that has not ended yet.
+TEST_F(PlotCapital, AReadOnlyStandardOutputIsRefusedBeforeTheInputEnds) {
+    const int read_only = open(fixture_path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(read_only, 0);
+    const int errors = open((directory / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(errors, 0);
+    martingale::pipe_ends input;
+    child_process running{tool, {"-o", "-"}, plain_environment, read_only, errors, input.read};
+    const std::optional<int> status = running.wait_for(child_process::patience);
+    close(read_only);
+    close(errors);
+    ASSERT_TRUE(status.has_value()) << "still reading its input";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+    EXPECT_EQ(contents_of(directory / "errors.txt"),
+              "plot-capital: cannot write the chart to standard output: Bad file descriptor\n");
+}
+
+// Where TMPDIR's file system makes no unnamed files, gnuplot's scratch file is still made
+// there, under a name nobody can guess, and removed before gnuplot starts: the fake gnuplot
+// names the file it was given.
+TEST_F(PlotCapital, GnuplotsNamedScratchFileIsInTmpdirAndRemoved) {
+    const fs::path scratch = directory / "scratch";
+    fs::create_directory(scratch);
+    std::vector<std::string> environment = with_faults("tmpfile");
+    environment[0] = fake_gnuplot(directory / "bin", "cat >/dev/null; readlink /proc/self/fd/3 >&2; exit 1");
+    environment.push_back("TMPDIR=" + scratch.string());
+    const tool_result result = run(fixture(), {}, environment);
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string start = "plot-capital: gnuplot failed: " + scratch.string() + "/plot-capital-";
+    EXPECT_TRUE(result.err.starts_with(start)) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
+    EXPECT_TRUE(fs::is_empty(scratch));
+}
+
+}  // namespace
+}  // namespace plot_capital
