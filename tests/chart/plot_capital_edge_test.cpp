@@ -1,12 +1,14 @@
 // The built tool on edges the other end-to-end tests pass by: names of descriptors beyond the
 // first ten and names that only look like one, a standard output open only for reading, and
-// gnuplot's scratch file on a file system that makes no unnamed files.
+// gnuplot's scratch file on a file system that makes no unnamed files, and the signals gnuplot
+// starts with.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +88,23 @@ TEST_F(PlotCapital, GnuplotsNamedScratchFileIsInTmpdirAndRemoved) {
     EXPECT_TRUE(result.err.starts_with(start)) << result.err;
     EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
     EXPECT_TRUE(fs::is_empty(scratch));
+}
+
+// The tool blocks its ending signals only for the instant it starts gnuplot; gnuplot itself
+// starts with none blocked, as the tool was started, so that a signal sent to it acts. The
+// fake gnuplot is a perl script: sh would clear the mask it was given.
+TEST_F(PlotCapital, GnuplotStartsWithNoSignalBlocked) {
+    const fs::path bin = directory / "bin";
+    fs::create_directory(bin);
+    std::ofstream{bin / "gnuplot"} << "#!/usr/bin/perl\n"
+                                      "1 while <STDIN>;\n"
+                                      "open my $status, '<', '/proc/self/status' or die;\n"
+                                      "while (<$status>) { print STDERR \"$1\\n\" if /^SigBlk:\\t(\\w+)/ }\n"
+                                      "exit 1;\n";
+    fs::permissions(bin / "gnuplot", fs::perms::owner_all);
+    const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: 0000000000000000\n");
 }
 
 }  // namespace
