@@ -1,7 +1,7 @@
 // The built tool on edges the other end-to-end tests pass by: names of descriptors beyond the
-// first ten and names that only look like one, a standard output open only for reading, and
-// gnuplot's scratch file on a file system that makes no unnamed files, and the signals gnuplot
-// starts with.
+// first ten and names that only look like one, a standard output open only for reading, a chart
+// that cannot be read back for its copy, gnuplot's scratch file on a file system that makes no
+// unnamed files, and the signals gnuplot starts with.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -105,6 +105,15 @@ TEST_F(PlotCapital, GnuplotStartsWithNoSignalBlocked) {
     const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "plot-capital: gnuplot failed: 0000000000000000\n");
+}
+
+// A chart that cannot be read back whole for its copy to standard output is a failure, not
+// a copy cut short.
+TEST_F(PlotCapital, AChartThatCannotBeReadBackIsAFailure) {
+    const tool_result result = run_tool(tool, {"-o", "-"}, with_faults("pread"), fixture());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: cannot write the chart to standard output: Input/output error\n");
+    EXPECT_EQ(result.out, "");
 }
 
 }  // namespace
