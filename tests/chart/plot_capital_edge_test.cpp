@@ -1,9 +1,12 @@
 // The built tool on edges the other end-to-end tests pass by: names of descriptors beyond the
-// first ten and names that only look like one, a standard output open only for reading, a chart
-// that cannot be read back for its copy, gnuplot's scratch file on a file system that makes no
-// unnamed files, and the signals gnuplot starts with.
+// first ten and names that only look like one, a standard output open only for reading or
+// shared with the input, a chart that cannot be read back for its copy, where a chart for a
+// descriptor and gnuplot's scratch file are made (on a file system that makes no unnamed
+// files too), the owner of a file in a sticky directory, and the signals gnuplot starts with.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +116,90 @@ TEST_F(PlotCapital, AChartThatCannotBeReadBackIsAFailure) {
     const tool_result result = run_tool(tool, {"-o", "-"}, with_faults("pread"), fixture());
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "plot-capital: cannot write the chart to standard output: Input/output error\n");
+    EXPECT_EQ(result.out, "");
+}
+
+// In a sticky directory the file's owner may replace it; who that is, is the effective user,
+// not the real one (the two differ in a program started set-user-ID). Refused, the target is
+// refused before the input is read: no summary comes.
+TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as nobody";
+    }
+    const fs::path sticky = directory / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(sticky, fs::perms{01777});
+    const struct {
+        const char* name;
+        uid_t file_owner;
+        std::vector<std::string> users;
+        bool replaced;
+    } cases[] = {
+        {"nobody's file, as nobody", 65534, {"--reuid=nobody", "--regid=nogroup"}, true},
+        {"root's file, as nobody with root the real user", 0, {"--ruid=0", "--euid=nobody", "--regid=nogroup"}, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path target = sticky / "chart.png";
+        std::ofstream{target} << "an older chart";
+        ASSERT_EQ(chown(target.c_str(), c.file_owner, 65534), 0);
+        std::vector<std::string> arguments = c.users;
+        arguments.insert(arguments.end(), {"--clear-groups", tool, "-o", target.string()});
+        const tool_result result = run_tool("/usr/bin/setpriv", arguments, plain_environment, fixture());
+        if (c.replaced) {
+            EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(target))) << c.name;
+        } else {
+            EXPECT_EQ(result.exit_code, 1) << c.name;
+            EXPECT_EQ(result.err,
+                      "plot-capital: cannot write the chart to " + target.string() + ": Operation not permitted\n")
+                << c.name;
+            EXPECT_EQ(result.out, "") << c.name;
+            EXPECT_EQ(contents_of(target), "an older chart") << c.name;
+        }
+        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"}) << c.name;
+        fs::remove(target);
+    }
+}
+
+// A service started on a connection (inetd, a socket unit) has one socket as its standard
+// input and output. Only a regular file can be the input that the chart would replace: the
+// chart goes back over the socket.
+TEST_F(PlotCapital, OneSocketMayBeTheInputAndTheOutput) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const std::string lines = fixture();
+    ASSERT_EQ(write(ends[0], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ASSERT_EQ(shutdown(ends[0], SHUT_WR), 0);
+    std::optional<int> status;
+    {
+        child_process running{tool, {"-o", "-"}, plain_environment, ends[1], child_process::closed, ends[1]};
+        close(ends[1]);
+        status = running.wait_for(child_process::patience);
+    }
+    std::string chart_bytes;
+    char chunk[65536];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) {
+        chart_bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << martingale::describe_wait_status(*status);
+    EXPECT_TRUE(is_whole_png(chart_bytes));
+}
+
+// The chart for a descriptor is made in TMPDIR, as gnuplot's scratch file is: the fake
+// gnuplot names the file it writes the chart to.
+TEST_F(PlotCapital, AChartForADescriptorIsMadeInTmpdir) {
+    const fs::path scratch = directory / "scratch";
+    fs::create_directory(scratch);
+    const std::string path =
+        fake_gnuplot(directory / "bin", "cat >/dev/null; exec 4>&1; readlink /proc/self/fd/4 >&2; exit 1");
+    const tool_result result = run_tool(tool, {"-o", "-"}, {path, "TMPDIR=" + scratch.string()}, fixture());
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string start = "plot-capital: gnuplot failed: " + scratch.string() + "/";
+    EXPECT_TRUE(result.err.starts_with(start)) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
     EXPECT_EQ(result.out, "");
 }
 
