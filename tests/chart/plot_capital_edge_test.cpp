@@ -2,7 +2,8 @@
 // first ten and names that only look like one, a standard output open only for reading or
 // shared with the input, a chart that cannot be read back for its copy, where a chart for a
 // descriptor and gnuplot's scratch file are made (on a file system that makes no unnamed
-// files too), the owner of a file in a sticky directory, and the signals gnuplot starts with.
+// files too), the owner of a file in a sticky directory, the signals gnuplot starts with, and
+// its complaint in pieces.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -201,6 +202,16 @@ TEST_F(PlotCapital, AChartForADescriptorIsMadeInTmpdir) {
     EXPECT_TRUE(result.err.starts_with(start)) << result.err;
     EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+// gnuplot's complaint may come in pieces, here its echo of the command first and the reason
+// after a pause: what comes after a moment with nothing to read is kept too.
+TEST_F(PlotCapital, GnuplotsComplaintInPiecesIsKeptWhole) {
+    const std::string path = fake_gnuplot(
+        directory / "bin", "printf 'gnuplot> plot\\n' >&2; sleep 0.3; cat >/dev/null; echo 'the reason' >&2; exit 1");
+    const tool_result result = run(fixture(), {}, {path});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: the reason\n");
 }
 
 }  // namespace
