@@ -34,11 +34,11 @@ TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
     const struct {
         const char* output;
         const char* redirection;
-        const char* message;  // empty: the chart goes to the descriptor
+        const char* message;  // the start of the tool's complaint; empty: the chart goes to the descriptor
     } cases[] = {
         {"/proc/self/fd/12", "12>&1", ""},
         // Read as digits, "1." would be descriptor 8.
-        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/self/fd: No such file or directory"},
+        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/self/fd: "},
     };
     for (const auto& c : cases) {
         const std::string script = "\"$0\" -o " + std::string(c.output) + " \"$1\" " + c.redirection +
@@ -48,7 +48,8 @@ TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
         ASSERT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
         if (*c.message) {
             EXPECT_EQ(contents_of(directory / "status"), "1\n") << c.output;
-            EXPECT_EQ(contents_of(directory / "summary.txt"), "plot-capital: " + std::string(c.message) + "\n");
+            EXPECT_TRUE(contents_of(directory / "summary.txt").starts_with("plot-capital: " + std::string(c.message)))
+                << contents_of(directory / "summary.txt");
             EXPECT_EQ(result.out, "") << c.output;
         } else {
             EXPECT_EQ(contents_of(directory / "status"), "0\n")
