@@ -153,9 +153,11 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
             EXPECT_TRUE(is_whole_png(contents_of(target))) << c.name;
         } else {
             EXPECT_EQ(result.exit_code, 1) << c.name;
-            EXPECT_EQ(result.err,
-                      "plot-capital: cannot write the chart to " + target.string() + ": Operation not permitted\n")
-                << c.name;
+            // Its first line: LeakSanitizer, which cannot trace a process whose real and
+            // effective users differ, adds its own complaint after it.
+            EXPECT_TRUE(result.err.starts_with("plot-capital: cannot write the chart to " + target.string() +
+                                               ": Operation not permitted\n"))
+                << c.name << ": " << result.err;
             EXPECT_EQ(result.out, "") << c.name;
             EXPECT_EQ(contents_of(target), "an older chart") << c.name;
         }
