@@ -11,6 +11,9 @@
 //   close            close() of a regular file closes it and then fails with EIO, as a late
 //                    write error does
 //   rename           rename(), renameat() and renameat2() fail with EIO
+//   pread            pread() of more than 16 bytes of a regular file fails with EIO, as a
+//                    file on a failing disk whose first and last bytes are still read whole:
+//                    the small reads that check a PNG's two ends go through, a copy does not
 //
 // At load the library takes LD_PRELOAD and PLOT_CAPITAL_FAULTS out of the environment, so
 // that the programs the one under test starts (gnuplot) run without faults.
@@ -33,6 +36,7 @@ struct faults {
     bool fsync_directory = false;
     bool close = false;
     bool rename = false;
+    bool pread = false;
 };
 
 faults chosen;
@@ -57,6 +61,7 @@ __attribute__((constructor)) void read_faults() {
         chosen.fsync_directory = listed(list, "fsync_directory");
         chosen.close = listed(list, "close");
         chosen.rename = listed(list, "rename");
+        chosen.pread = listed(list, "pread");
     }
     unsetenv("PLOT_CAPITAL_FAULTS");
     unsetenv("LD_PRELOAD");
@@ -149,5 +154,13 @@ int renameat2(int from_directory, const char* from, int to_directory, const char
     return next<int(int, const char*, int, const char*, unsigned)>("renameat2")(from_directory, from, to_directory, to,
                                                                                 flags);
 }
+
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+    if (chosen.pread && size > 16 && is_kind(fd, S_IFREG)) {
+        return failed(EIO);
+    }
+    return next<ssize_t(int, void*, size_t, off_t)>("pread")(fd, buffer, size, offset);
+}
+ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) __attribute__((alias("pread")));
 
 }  // extern "C"
