@@ -11,9 +11,9 @@
 //   close            close() of a regular file closes it and then fails with EIO, as a late
 //                    write error does
 //   rename           rename(), renameat() and renameat2() fail with EIO
-//   pread            pread() of more than 16 bytes of a regular file fails with EIO, as a
+//   pread            pread() of more than 64 bytes of a regular file fails with EIO, as a
 //                    file on a failing disk whose first and last bytes are still read whole:
-//                    the small reads that check a PNG's two ends go through, a copy does not
+//                    the small reads that check a chart's two ends go through, a copy does not
 //
 // At load the library takes LD_PRELOAD and PLOT_CAPITAL_FAULTS out of the environment, so
 // that the programs the one under test starts (gnuplot) run without faults.
@@ -156,7 +156,7 @@ int renameat2(int from_directory, const char* from, int to_directory, const char
 }
 
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
-    if (chosen.pread && size > 16 && is_kind(fd, S_IFREG)) {
+    if (chosen.pread && size > 64 && is_kind(fd, S_IFREG)) {
         return failed(EIO);
     }
     return next<ssize_t(int, void*, size_t, off_t)>("pread")(fd, buffer, size, offset);

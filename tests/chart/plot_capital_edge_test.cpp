@@ -41,7 +41,7 @@ TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
         {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/self/fd: "},
     };
     for (const auto& c : cases) {
-        const std::string script = "\"$0\" -o " + std::string(c.output) + " \"$1\" " + c.redirection +
+        const std::string script = "\"$0\" --format png -o " + std::string(c.output) + " \"$1\" " + c.redirection +
                                    " >/dev/null 2>\"$2/summary.txt\"; echo $? >\"$2/status\"";
         const tool_result result = run_tool(
             "/bin/bash", {"-c", script, tool, fixture_path().string(), directory.string()}, plain_environment, "");
