@@ -2,7 +2,8 @@
 # Debian's machine-readable format, made from LICENSE; the changelog; and the changelog, the
 # README and the manual pages compressed with gzip -9n (no name or time stamp in the header, so
 # the bytes follow from the text alone). They are the install component debian_docs; the
-# .tar.gz takes the plain files of plain_docs instead (see package_components.cmake).
+# .tar.gz and `cmake --install` take the plain files of plain_docs instead (see
+# package_components.cmake).
 set(MARTINGALE_MAINTAINER "the martingale developers <developers@martingale.invalid>")
 set(debian_dir ${PROJECT_BINARY_DIR}/debian)
 
@@ -34,9 +35,10 @@ gzip_for_debian(${debian_dir}/changelog ${debian_dir}/changelog.gz)
 gzip_for_debian(${PROJECT_SOURCE_DIR}/README.md ${debian_dir}/README.md.gz)
 foreach(page martingale.1 plot-capital.1)
     gzip_for_debian(${PROJECT_BINARY_DIR}/docs/${page} ${debian_dir}/${page}.gz)
-    install(FILES ${debian_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian_docs)
+    install(FILES ${debian_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT debian_docs EXCLUDE_FROM_ALL)
 endforeach()
 add_custom_target(debian_documentation ALL DEPENDS ${compressed_files})
 
 install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.gz ${debian_dir}/README.md.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_docs)
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_docs EXCLUDE_FROM_ALL)
