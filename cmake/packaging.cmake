@@ -1,6 +1,6 @@
 # Packages made with CPack from what the build installs: a .tar.gz and a .deb on Linux
-# (both programs and their manual pages), a .zip on Windows (martingale.exe, the README
-# and the licence).
+# (both programs, their manual pages, the README with its charts, and the licence, in Debian's
+# form in the .deb), a .zip on Windows (martingale.exe, the README and the licence).
 set(CPACK_PACKAGE_NAME martingale)
 set(CPACK_PACKAGE_VENDOR "the martingale developers")
 set(CPACK_PACKAGE_CONTACT "the martingale developers")
@@ -13,6 +13,12 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win64)
 else()
     set(CPACK_GENERATOR TGZ DEB)
+    # One package each, of the components package_components.cmake names for it.
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_components.cmake)
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MARTINGALE_MAINTAINER}")
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
