@@ -69,25 +69,33 @@ TEST_F(PlotCapital, WritesThePngToStandardOutputAndTheSummaryToStandardError) {
 }
 
 // A full disk, as a file size limit: gnuplot carries on after the short write and exits 0.
-// The disk itself has room, so the message does not ask whether it is full.
+// The disk itself has room, so the message does not ask whether it is full. The limit is
+// below the scratch file's reserve, which a tmpfs counts against it: that says nothing of
+// the room, and the tool goes on.
 TEST_F(PlotCapital, AChartCutShortByAFullDiskIsNotKept) {
-    for (const std::string format : {"png", "svg", "pdf"}) {
-        const fs::path named = directory / ("chart." + format);
-        std::ofstream{named} << "an older chart";
-        // 30 blocks hold gnuplot's data but not the chart.
-        const tool_result result = run_tool(
-            "/bin/sh", {"-c", "ulimit -f 30 && trap '' XFSZ && exec \"$0\" \"$@\"", tool, "-o", named.string()},
-            plain_environment, fixture());
-        EXPECT_EQ(result.exit_code, 1) << format;
-        std::string shown = format;
-        std::transform(shown.begin(), shown.end(), shown.begin(), [](char c) { return char(c - 'a' + 'A'); });
-        const std::string expected_start = "plot-capital: gnuplot wrote no whole " + shown + " (";
-        EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
-        EXPECT_TRUE(result.err.ends_with(" bytes)\n")) << result.err;
-        EXPECT_EQ(result.out, "") << format;
-        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart." + format});
-        EXPECT_EQ(contents_of(named), "an older chart") << format;
-        fs::remove(named);
+    for (const std::string scratch : {"/tmp", "/dev/shm"}) {
+        if (!fs::is_directory(scratch)) {
+            continue;
+        }
+        for (const std::string format : {"png", "svg", "pdf"}) {
+            SCOPED_TRACE(scratch + " " + format);
+            const fs::path named = directory / ("chart." + format);
+            std::ofstream{named} << "an older chart";
+            // 30 blocks hold gnuplot's data but not the chart.
+            const tool_result result = run_tool(
+                "/bin/sh", {"-c", "ulimit -f 30 && trap '' XFSZ && exec \"$0\" \"$@\"", tool, "-o", named.string()},
+                std::vector<std::string>{"PATH=/usr/bin:/bin", "TMPDIR=" + scratch}, fixture());
+            EXPECT_EQ(result.exit_code, 1) << format;
+            std::string shown = format;
+            std::transform(shown.begin(), shown.end(), shown.begin(), [](char c) { return char(c - 'a' + 'A'); });
+            const std::string expected_start = "plot-capital: gnuplot wrote no whole " + shown + " (";
+            EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
+            EXPECT_TRUE(result.err.ends_with(" bytes)\n")) << result.err;
+            EXPECT_EQ(result.out, "") << format;
+            EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart." + format});
+            EXPECT_EQ(contents_of(named), "an older chart") << format;
+            fs::remove(named);
+        }
     }
 }
 

@@ -50,8 +50,10 @@ int scratch_file(std::size_t reserve) {
     if (fd < 0) {
         fail(directory, errno);
     }
+    // Only a folder without the room is refused: one that cannot reserve, or a file size
+    // limit below the reserve (which some file systems apply to it), says nothing of the room.
     if (reserve > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(reserve)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
+        errno != ENOSYS && errno != EFBIG) {
         const int error = errno;
         close(fd);
         fail(directory, error);
