@@ -66,7 +66,9 @@ void through_an_array(benchmark::State& state) {
 }
 
 void in_place(benchmark::State& state) {
-    bench_lines(state, [](output_stream& out, const progress_line& line) { write_progress_line(out, line); });
+    progress_line_odometer odometer;
+    bench_lines(state,
+                [&](output_stream& out, const progress_line& line) { write_progress_line(out, odometer, line); });
 }
 
 BENCHMARK(through_the_stream);

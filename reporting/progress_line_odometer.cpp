@@ -1,0 +1,74 @@
+#include "reporting/progress_line_odometer.h"
+
+namespace martingale {
+
+namespace {
+
+using number_place = progress_line_odometer::number_place;
+
+// Turns one number of the line, standing at `place`, to `value` in place, and returns
+// true; or returns false, changing nothing, when the number changes its sign or its
+// number of digits, so that the line must be formatted afresh.
+//
+// When the digits above the last four (or eight) stay as they are, only those are
+// written; otherwise the number is written anew over its old place, label included
+// (put_label_and_number writes leading zeros over the label and then the label). The
+// upper digits are compared through the quotients, so an unchanged quotient of 0 (a
+// number of four digits or fewer) takes the last step.
+template <const std::string_view& label>
+bool turn_number(char* text, number_place& place, std::int32_t value) {
+    const std::uint32_t magnitude = magnitude_of(value);
+    if ((value < 0) != place.negative) {
+        return false;
+    }
+    char* const end = text + place.end;
+    if (const std::uint32_t above_four = magnitude / 10'000;
+        above_four != 0 && above_four == place.magnitude / 10'000) {
+        put_four_digits(end - 4, magnitude % 10'000);
+    } else if (const std::uint32_t above_eight = magnitude / 100'000'000;
+               above_eight != 0 && above_eight == place.magnitude / 100'000'000) {
+        put_eight_digits(end - 8, magnitude % 100'000'000);
+    } else if (decimal_length(magnitude) == place.length) {
+        put_label_and_number<label>(end - place.length - (place.negative ? 1 : 0) - label.size(), value, place.length);
+    } else {
+        return false;
+    }
+    place.magnitude = magnitude;
+    return true;
+}
+
+// The place of `value` when its label starts at `label_start`.
+number_place place_after(std::size_t label_start, std::size_t label_size, std::int32_t value) {
+    const std::uint32_t magnitude = magnitude_of(value);
+    const auto length = static_cast<std::uint32_t>(decimal_length(magnitude));
+    const bool negative = value < 0;
+    return {static_cast<std::uint32_t>(label_start + label_size) + (negative ? 1u : 0u) + length, length, magnitude,
+            negative};
+}
+
+}  // namespace
+
+progress_line_odometer::progress_line_odometer() { format_afresh({}); }
+
+void progress_line_odometer::format_afresh(const progress_line& line) {
+    size_ = static_cast<std::size_t>(format_progress_line(text_.data(), line) - text_.data());
+    places_[0] = place_after(0, series_number_label.size(), line.series_number);
+    places_[1] = place_after(places_[0].end, wins_label.size(), line.wins);
+    places_[2] = place_after(places_[1].end, losses_label.size(), line.losses);
+    places_[3] = place_after(places_[2].end, capital_label.size(), line.capital);
+}
+
+std::size_t progress_line_odometer::update_numbers(std::int32_t series_number, std::int32_t wins, std::int32_t losses,
+                                                   std::int32_t capital) {
+    char* const text = text_.data();
+    const bool turned = turn_number<series_number_label>(text, places_[0], series_number) &&
+                        turn_number<wins_label>(text, places_[1], wins) &&
+                        turn_number<losses_label>(text, places_[2], losses) &&
+                        turn_number<capital_label>(text, places_[3], capital);
+    if (!turned) {
+        format_afresh({series_number, wins, losses, capital});
+    }
+    return size_;
+}
+
+}  // namespace martingale

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "reporting/progress_line.h"
+#include "reporting/progress_line_format.h"
+
+namespace martingale {
+
+// The characters of the latest progress line, kept from one line to the next so that a
+// new line only changes the digits that differ, as an odometer turns: the series number
+// grows by 10,000 a line and the counters by small amounts, so most lines rewrite four
+// or eight digits of each number where they stand. A number whose digits above those
+// change is written anew in its place; only a number that changes its sign or its
+// number of digits moves what follows it, and then the whole line is formatted afresh.
+// The characters are always those that insert_progress_line inserts for the line.
+class progress_line_odometer {
+public:
+    // Starts at the line of four zeros.
+    progress_line_odometer();
+
+    // Turns the text to `line`'s characters and returns their number.
+    std::size_t update(const progress_line& line) {
+        return update_numbers(line.series_number, line.wins, line.losses, line.capital);
+    }
+
+    // The line's characters: text().size() of them, in storage that holds
+    // max_progress_line_size characters, so that a copy of fixed size may take them.
+    std::string_view text() const { return {text_.data(), size_}; }
+    const char* data() const { return text_.data(); }
+
+    // Where one number of the line stands: the end of its digits in the text, how many
+    // digits it has and its sign, and its magnitude.
+    struct number_place {
+        std::uint32_t end = 0;
+        std::uint32_t length = 0;
+        std::uint32_t magnitude = 0;
+        bool negative = false;
+    };
+
+private:
+    // update's work, out of line, with the four numbers in registers (see
+    // format_progress_numbers).
+    std::size_t update_numbers(std::int32_t series_number, std::int32_t wins, std::int32_t losses,
+                               std::int32_t capital);
+    void format_afresh(const progress_line& line);
+
+    std::array<char, max_progress_line_size> text_{};
+    std::array<number_place, 4> places_{};
+    std::size_t size_ = 0;
+};
+
+}  // namespace martingale
