@@ -39,17 +39,28 @@ inline std::size_t decimal_length(std::uint32_t value) {
 // The two digits of `below_100` at `out`.
 inline void put_two_digits(char* out, std::uint32_t below_100) { std::memcpy(out, &digit_pairs[2 * below_100], 2); }
 
-// The four digits of `below_10000`, leading zeros included, from `out` on.
-inline void put_four_digits(char* out, std::uint32_t below_10000) {
-    put_two_digits(out, below_10000 / 100);
-    put_two_digits(out + 2, below_10000 % 100);
-}
-
-// The eight digits of `below_10_8`, leading zeros included, from `out` on. The two
-// halves are worked out independently of one another.
+// The eight digits of `below_10_8`, leading zeros included, from `out` on, in one
+// store: all eight are worked out side by side in the lanes of one 64-bit word.
 inline void put_eight_digits(char* out, std::uint32_t below_10_8) {
-    put_four_digits(out, below_10_8 / 10'000);
-    put_four_digits(out + 4, below_10_8 % 10'000);
+    // The upper and lower four digits in the two 32-bit lanes, the upper ones first in
+    // memory (in the lower lane, as the word is stored with its low byte first).
+    std::uint64_t lanes = below_10_8 / 10'000 | std::uint64_t{below_10_8 % 10'000} << 32;
+    // Each lane below 10^4 into its hundreds and the rest, in 16-bit lanes. y * 5243 >> 19
+    // is y / 100 for every y below 43,699, and the products stay inside their lanes.
+    const std::uint64_t hundreds = (lanes * 5243 >> 19) & 0x0000'007F'0000'007Fu;
+    lanes = hundreds | (lanes - hundreds * 100) << 16;
+    // Each 16-bit lane below 100 into its tens and ones, in bytes: y * 103 >> 10 is y / 10
+    // for every y below 179.
+    const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F'000F'000F'000Fu;
+    lanes = tens | (lanes - tens * 10) << 8;
+    const std::uint64_t characters = lanes | 0x3030'3030'3030'3030u;  // '0' in every byte
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &characters, 8);
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            out[i] = static_cast<char>(characters >> (8 * i));
+        }
+    }
 }
 
 // The ten digits of `value`, leading zeros included, from `out` on.

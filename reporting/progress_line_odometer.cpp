@@ -10,30 +10,33 @@ using number_place = progress_line_odometer::number_place;
 // true; or returns false, changing nothing, when the number changes its sign or its
 // number of digits, so that the line must be formatted afresh.
 //
-// When the digits above the last four (or eight) stay as they are, only those are
-// written; otherwise the number is written anew over its old place, label included
-// (put_label_and_number writes leading zeros over the label and then the label). The
-// upper digits are compared through the quotients, so an unchanged quotient of 0 (a
-// number of four digits or fewer) takes the last step.
+// Each step is chosen by the number's length and by its digits above the last eight,
+// which change seldom, and not by which of the last eight digits change: that is the
+// same work on every line, with no branch that a line's counts decide.
 template <const std::string_view& label>
 bool turn_number(char* text, number_place& place, std::int32_t value) {
     const std::uint32_t magnitude = magnitude_of(value);
-    if ((value < 0) != place.negative) {
+    if ((value < 0) != place.negative || magnitude < place.smallest || magnitude > place.largest) {
         return false;
     }
     char* const end = text + place.end;
-    if (const std::uint32_t above_four = magnitude / 10'000;
-        above_four != 0 && above_four == place.magnitude / 10'000) {
-        put_four_digits(end - 4, magnitude % 10'000);
-    } else if (const std::uint32_t above_eight = magnitude / 100'000'000;
-               above_eight != 0 && above_eight == place.magnitude / 100'000'000) {
-        put_eight_digits(end - 8, magnitude % 100'000'000);
-    } else if (decimal_length(magnitude) == place.length) {
-        put_label_and_number<label>(end - place.length - (place.negative ? 1 : 0) - label.size(), value, place.length);
-    } else {
-        return false;
+    char* const label_start = end - place.length - (place.negative ? 1 : 0) - label.size();
+    if (place.length < 8) {
+        // Leading zeros land on the sign and the label, which are written over them.
+        put_eight_digits(end - 8, magnitude);
+        std::memcpy(label_start, label.data(), label.size());
+        if (place.negative) {
+            label_start[label.size()] = '-';
+        }
+        return true;
     }
-    place.magnitude = magnitude;
+    const std::uint32_t above_eight = magnitude / 100'000'000;
+    if (above_eight == place.above_eight) {
+        put_eight_digits(end - 8, magnitude % 100'000'000);
+    } else {
+        put_label_and_number<label>(label_start, value, place.length);
+        place.above_eight = above_eight;
+    }
     return true;
 }
 
@@ -42,8 +45,12 @@ number_place place_after(std::size_t label_start, std::size_t label_size, std::i
     const std::uint32_t magnitude = magnitude_of(value);
     const auto length = static_cast<std::uint32_t>(decimal_length(magnitude));
     const bool negative = value < 0;
-    return {static_cast<std::uint32_t>(label_start + label_size) + (negative ? 1u : 0u) + length, length, magnitude,
-            negative};
+    return {.end = static_cast<std::uint32_t>(label_start + label_size) + (negative ? 1u : 0u) + length,
+            .length = length,
+            .negative = negative,
+            .smallest = length == 1 ? 0u : powers_of_ten[length - 1],
+            .largest = length == max_digits ? 0xFFFF'FFFFu : powers_of_ten[length] - 1,
+            .above_eight = magnitude / 100'000'000};
 }
 
 }  // namespace

@@ -12,11 +12,13 @@ namespace martingale {
 
 // The characters of the latest progress line, kept from one line to the next so that a
 // new line only changes the digits that differ, as an odometer turns: the series number
-// grows by 10,000 a line and the counters by small amounts, so most lines rewrite four
-// or eight digits of each number where they stand. A number whose digits above those
-// change is written anew in its place; only a number that changes its sign or its
-// number of digits moves what follows it, and then the whole line is formatted afresh.
-// The characters are always those that insert_progress_line inserts for the line.
+// grows by 10,000 a line and the counters by small amounts, so most lines rewrite the
+// last eight digits of each number where they stand (for a number of fewer digits, the
+// whole number, and the label that its leading zeros went over). Only the rare number
+// whose ninth or tenth digit changes is written anew in its place, and only a number
+// that changes its sign or its number of digits moves what follows it: then the whole
+// line is formatted afresh. The characters are always those that insert_progress_line
+// inserts for the line.
 class progress_line_odometer {
 public:
     // Starts at the line of four zeros.
@@ -33,12 +35,15 @@ public:
     const char* data() const { return text_.data(); }
 
     // Where one number of the line stands: the end of its digits in the text, how many
-    // digits it has and its sign, and its magnitude.
+    // digits it has and its sign, the magnitudes that have as many digits, and its digits
+    // above the last eight.
     struct number_place {
         std::uint32_t end = 0;
         std::uint32_t length = 0;
-        std::uint32_t magnitude = 0;
         bool negative = false;
+        std::uint32_t smallest = 0;
+        std::uint32_t largest = 0;
+        std::uint32_t above_eight = 0;
     };
 
 private:

@@ -21,6 +21,11 @@ public:
     // Moves past the next `series` series and returns how many of them are lost, modulo 2^32.
     constexpr std::uint32_t count_losses(std::uint32_t series) {
         const std::uint32_t period = table_->period_series();
+        if (series < period - offset_) {
+            // The usual window, inside what is left of the period: no division.
+            offset_ += series;
+            return pass_losses_before(offset_);
+        }
         // Every whole period from here comes back here, past all of its losses.
         std::uint32_t losses = series / period * table_->loss_count();
         std::uint32_t rest = series % period;
@@ -61,10 +66,13 @@ private:
                 std::uint32_t inside = 0;
                 std::uint32_t reach_inside = 0;
                 for (std::uint32_t i = 1; i <= loss_group; ++i) {
-                    reach += table_->gap(next_ + i);
-                    const bool in_window = reach < room;
-                    inside += in_window ? 1 : 0;
-                    reach_inside = in_window ? reach : reach_inside;
+                    const std::uint32_t gap = table_->gap(next_ + i);
+                    reach += gap;
+                    // All ones inside the window, else zero: arithmetic, not a branch,
+                    // since where a window ends cannot be predicted.
+                    const std::uint32_t in_window = 0u - static_cast<std::uint32_t>(reach < room);
+                    inside -= in_window;
+                    reach_inside += gap & in_window;
                 }
                 // The lost series `inside` further on is the window's last so far; it is
                 // passed below, or in the next pass when all loss_group were inside.
