@@ -15,27 +15,27 @@ using number_place = progress_line_odometer::number_place;
 // same work on every line, with no branch that a line's counts decide.
 template <const std::string_view& label>
 bool turn_number(char* text, number_place& place, std::int32_t value) {
-    const std::uint32_t magnitude = magnitude_of(value);
-    if ((value < 0) != place.negative || magnitude < place.smallest || magnitude > place.largest) {
+    // The values of one sign and one length are one run of signed numbers, so one
+    // unsigned comparison tells whether the sign or the length changes.
+    const auto bits = static_cast<std::uint32_t>(value);
+    if (bits - place.first_value > place.value_span) {
         return false;
     }
+    const std::uint32_t magnitude = (bits ^ place.sign_mask) - place.sign_mask;
     char* const end = text + place.end;
-    char* const label_start = end - place.length - (place.negative ? 1 : 0) - label.size();
-    if (place.length < 8) {
-        // Leading zeros land on the sign and the label, which are written over them.
-        put_eight_digits(end - 8, magnitude);
-        std::memcpy(label_start, label.data(), label.size());
-        if (place.negative) {
-            label_start[label.size()] = '-';
+    char* const label_start = end - place.length - (place.sign_mask & 1) - label.size();
+    if (const std::uint32_t last_eight = magnitude - place.above_eight; last_eight < 100'000'000) {
+        put_eight_digits(end - 8, last_eight);
+        if (place.length < 8) {
+            // Leading zeros landed on the sign and the label: they go back over them.
+            std::memcpy(label_start, label.data(), label.size());
+            if (place.sign_mask != 0) {
+                label_start[label.size()] = '-';
+            }
         }
-        return true;
-    }
-    const std::uint32_t above_eight = magnitude / 100'000'000;
-    if (above_eight == place.above_eight) {
-        put_eight_digits(end - 8, magnitude % 100'000'000);
     } else {
         put_label_and_number<label>(label_start, value, place.length);
-        place.above_eight = above_eight;
+        place.above_eight = magnitude / 100'000'000 * 100'000'000;
     }
     return true;
 }
@@ -45,12 +45,16 @@ number_place place_after(std::size_t label_start, std::size_t label_size, std::i
     const std::uint32_t magnitude = magnitude_of(value);
     const auto length = static_cast<std::uint32_t>(decimal_length(magnitude));
     const bool negative = value < 0;
+    // The magnitudes of this length, and so the values of this sign and length.
+    const std::uint32_t smallest = length == 1 ? (negative ? 1u : 0u) : powers_of_ten[length - 1];
+    const std::uint32_t largest =
+        length == max_digits ? (negative ? 0x8000'0000u : 0x7FFF'FFFFu) : powers_of_ten[length] - 1;
     return {.end = static_cast<std::uint32_t>(label_start + label_size) + (negative ? 1u : 0u) + length,
             .length = length,
-            .negative = negative,
-            .smallest = length == 1 ? 0u : powers_of_ten[length - 1],
-            .largest = length == max_digits ? 0xFFFF'FFFFu : powers_of_ten[length] - 1,
-            .above_eight = magnitude / 100'000'000};
+            .sign_mask = negative ? 0xFFFF'FFFFu : 0u,
+            .first_value = negative ? 0u - largest : smallest,
+            .value_span = largest - smallest,
+            .above_eight = magnitude / 100'000'000 * 100'000'000};
 }
 
 }  // namespace

@@ -34,15 +34,16 @@ public:
     std::string_view text() const { return {text_.data(), size_}; }
     const char* data() const { return text_.data(); }
 
-    // Where one number of the line stands: the end of its digits in the text, how many
-    // digits it has and its sign, the magnitudes that have as many digits, and its digits
-    // above the last eight.
+    // Where one number of the line stands: the end of its digits in the text and how
+    // many digits it has; its sign, as a mask of all ones when negative; the values of
+    // the same sign and length, first_value to first_value + value_span in 32-bit
+    // arithmetic; and its magnitude without its last eight digits.
     struct number_place {
         std::uint32_t end = 0;
         std::uint32_t length = 0;
-        bool negative = false;
-        std::uint32_t smallest = 0;
-        std::uint32_t largest = 0;
+        std::uint32_t sign_mask = 0;
+        std::uint32_t first_value = 0;
+        std::uint32_t value_span = 0;
         std::uint32_t above_eight = 0;
     };
 
