@@ -358,42 +358,30 @@ void against_the_writer(benchmark::State& state, destination& to, stretch timed)
     state.counters["program_peak_rss_MB"] = static_cast<double>(peak_rss) / 1024;
 }
 
-void into_a_pipe(benchmark::State& state) {
-    pipe_destination pipe;
-    against_the_writer(state, pipe, stretch::from_start);
+template <class destination_type, stretch timed>
+void against_the_writer_into(benchmark::State& state) {
+    destination_type to;
+    against_the_writer(state, to, timed);
 }
 
-void into_a_file(benchmark::State& state) {
-    file_destination file;
-    against_the_writer(state, file, stretch::from_start);
+// From the start: the first lines, the first period's, and far past it.
+void from_the_start(benchmark::internal::Benchmark* run) {
+    run->Arg(1000)->Arg(107'480)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-void steady_into_a_pipe(benchmark::State& state) {
-    pipe_destination pipe;
-    against_the_writer(state, pipe, stretch::steady);
+// Past the first period: a smoke test's few lines, and enough to time.
+void past_the_first_period(benchmark::internal::Benchmark* run) {
+    run->Arg(1000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-void steady_into_a_file(benchmark::State& state) {
-    file_destination file;
-    against_the_writer(state, file, stretch::steady);
-}
-
-BENCHMARK(into_a_pipe)
-    ->Arg(1000)
-    ->Arg(107'480)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(into_a_file)
-    ->Arg(1000)
-    ->Arg(107'480)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(steady_into_a_pipe)->Arg(1000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(steady_into_a_file)->Arg(1000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(against_the_writer_into<pipe_destination, stretch::from_start>)->Name("into_a_pipe")->Apply(from_the_start);
+BENCHMARK(against_the_writer_into<file_destination, stretch::from_start>)->Name("into_a_file")->Apply(from_the_start);
+BENCHMARK(against_the_writer_into<pipe_destination, stretch::steady>)
+    ->Name("steady_into_a_pipe")
+    ->Apply(past_the_first_period);
+BENCHMARK(against_the_writer_into<file_destination, stretch::steady>)
+    ->Name("steady_into_a_file")
+    ->Apply(past_the_first_period);
 
 }  // namespace
 }  // namespace martingale

@@ -8,7 +8,7 @@ using number_place = progress_line_odometer::number_place;
 
 // Turns one number of the line, standing at `place`, to `value` in place, and returns
 // true; or returns false, changing nothing, when the number changes its sign or its
-// number of digits, so that the line must be formatted afresh.
+// number of digits, so that it and the numbers after it must be written anew.
 //
 // Each step is chosen by the number's length and by its digits above the last eight,
 // which change seldom, and not by which of the last eight digits change: that is the
@@ -57,27 +57,55 @@ number_place place_after(std::size_t label_start, std::size_t label_size, std::i
             .above_eight = magnitude / 100'000'000 * 100'000'000};
 }
 
+// Writes `value` and its label anew from `label_start` on and notes its place there.
+// Returns the end of the number.
+template <const std::string_view& label>
+char* put_anew(char* text, number_place& place, std::size_t label_start, std::int32_t value) {
+    place = place_after(label_start, label.size(), value);
+    return put_label_and_number<label>(text + label_start, value, place.length);
+}
+
 }  // namespace
 
-progress_line_odometer::progress_line_odometer() { format_afresh({}); }
+progress_line_odometer::progress_line_odometer() { format_from(0, {}); }
 
-void progress_line_odometer::format_afresh(const progress_line& line) {
-    size_ = static_cast<std::size_t>(format_progress_line(text_.data(), line) - text_.data());
-    places_[0] = place_after(0, series_number_label.size(), line.series_number);
-    places_[1] = place_after(places_[0].end, wins_label.size(), line.wins);
-    places_[2] = place_after(places_[1].end, losses_label.size(), line.losses);
-    places_[3] = place_after(places_[2].end, capital_label.size(), line.capital);
+void progress_line_odometer::format_from(std::size_t first, const progress_line& line) {
+    char* const text = text_.data();
+    const std::size_t label_start = first == 0 ? 0 : places_[first - 1].end;
+    char* end = text + label_start;
+    switch (first) {
+        case 0:
+            end = put_anew<series_number_label>(text, places_[0], label_start, line.series_number);
+            [[fallthrough]];
+        case 1:
+            end = put_anew<wins_label>(text, places_[1], places_[0].end, line.wins);
+            [[fallthrough]];
+        case 2:
+            end = put_anew<losses_label>(text, places_[2], places_[1].end, line.losses);
+            [[fallthrough]];
+        default:
+            end = put_anew<capital_label>(text, places_[3], places_[2].end, line.capital);
+    }
+    *end = '\n';
+    size_ = static_cast<std::size_t>(end + 1 - text);
 }
 
 std::size_t progress_line_odometer::update_numbers(std::int32_t series_number, std::int32_t wins, std::int32_t losses,
                                                    std::int32_t capital) {
     char* const text = text_.data();
-    const bool turned = turn_number<series_number_label>(text, places_[0], series_number) &&
-                        turn_number<wins_label>(text, places_[1], wins) &&
-                        turn_number<losses_label>(text, places_[2], losses) &&
-                        turn_number<capital_label>(text, places_[3], capital);
-    if (!turned) {
-        format_afresh({series_number, wins, losses, capital});
+    // The first number that moves what follows it, or 4 when none does.
+    std::size_t moved = 0;
+    if (turn_number<series_number_label>(text, places_[0], series_number)) {
+        moved = 1;
+        if (turn_number<wins_label>(text, places_[1], wins)) {
+            moved = 2;
+            if (turn_number<losses_label>(text, places_[2], losses)) {
+                moved = turn_number<capital_label>(text, places_[3], capital) ? 4 : 3;
+            }
+        }
+    }
+    if (moved < 4) {
+        format_from(moved, {series_number, wins, losses, capital});
     }
     return size_;
 }

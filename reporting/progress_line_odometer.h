@@ -16,9 +16,9 @@ namespace martingale {
 // last eight digits of each number where they stand (for a number of fewer digits, the
 // whole number, and the label that its leading zeros went over). Only the rare number
 // whose ninth or tenth digit changes is written anew in its place, and only a number
-// that changes its sign or its number of digits moves what follows it: then the whole
-// line is formatted afresh. The characters are always those that insert_progress_line
-// inserts for the line.
+// that changes its sign or its number of digits moves what follows it: then it and the
+// numbers after it are written anew. The characters are always those that
+// insert_progress_line inserts for the line.
 class progress_line_odometer {
 public:
     // Starts at the line of four zeros.
@@ -52,7 +52,9 @@ private:
     // format_progress_numbers).
     std::size_t update_numbers(std::int32_t series_number, std::int32_t wins, std::int32_t losses,
                                std::int32_t capital);
-    void format_afresh(const progress_line& line);
+    // Writes the numbers from number `first` (0 to 3) on anew, each after its label, and
+    // the newline; those before it stay as they are.
+    void format_from(std::size_t first, const progress_line& line);
 
     std::array<char, max_progress_line_size> text_{};
     std::array<number_place, 4> places_{};
