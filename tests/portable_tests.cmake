@@ -6,6 +6,7 @@ set(martingale_portable_tests
     ${CMAKE_CURRENT_LIST_DIR}/block_simulation_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/loss_window_cursor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lost_series_table_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decimal_digits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/generator_period_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/period_engine_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/period_replay_test.cpp
