@@ -37,7 +37,8 @@ public:
     // Where one number of the line stands: the end of its digits in the text and how
     // many digits it has; its sign, as a mask of all ones when negative; the values of
     // the same sign and length, first_value to first_value + value_span in 32-bit
-    // arithmetic; and its magnitude without its last eight digits.
+    // arithmetic; and its magnitude with its last eight digits taken away (a multiple
+    // of 10^8).
     struct number_place {
         std::uint32_t end = 0;
         std::uint32_t length = 0;
