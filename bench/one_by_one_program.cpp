@@ -12,8 +12,9 @@ int main() {
     random_source source;
     source.seed(initial_seed);
     series_tally tally;
+    progress_line_odometer odometer;
     for (;;) {
         play_series_one_by_one(tally, source, std::numeric_limits<std::uint64_t>::max(),
-                               progress_line_writer{standard_output()});
+                               progress_line_writer{standard_output(), odometer});
     }
 }

@@ -1,9 +1,19 @@
 // The whole program against the floor of its output: a writer that does nothing but
-// write the program's own bytes in 512-byte write() calls. Each runs into a pipe that
-// this process reads, and into a file, and is timed from its start until its first N
-// lines have come. Counters: the lines/s of both, program/writer, and the program's
-// peak resident memory when its first N lines have come. Time is the program's time to
-// its first N lines.
+// write as many bytes in 512-byte write() calls. Each runs into a pipe that this
+// process reads, and into a file, and is timed at two marks in what has come:
+//
+// - from_start: from the start of the process until its first N lines have come, the
+//   first period's simulation included;
+// - steady: from the end of the first period's lines (line 107,480, after which the
+//   program replays the period) until N lines more have come.
+//
+// Counters: the lines/s of both over what is timed, program/writer (the ratio of their
+// rates, measured in the same run, one after the other), the time to the first buffer
+// (from_start), and the program's peak resident memory. The time is the program's.
+// The writer writes the program's first MiB over and over: the same number of bytes
+// in writes of the same size, from memory that stays in the cache.
+//
+// --program=PATH times another build of the program against the same writer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,10 +30,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "reporting/output_sink.h"
 #include "tests/child_process.h"
@@ -35,52 +49,69 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr std::size_t buffer_size = output_buffer_size;
-constexpr auto patience = std::chrono::seconds(60);  // for one run, start to N lines
+constexpr auto patience = std::chrono::seconds(60);  // for one run, start to its last mark
+constexpr std::size_t first_period_lines = 107'480;  // the lines of the first period's series
+constexpr std::size_t kept_bytes = std::size_t{1} << 20;
 
-// The program's first lines, as the whole buffers that hold them.
-struct first_lines {
-    std::string buffers;
-    std::size_t line_bytes = 0;  // up to the newline of the last line
+std::string program_path = MARTINGALE_PROGRAM;
+
+// Where in the program's stream its lines end, and the first of its bytes.
+struct stream_marks {
+    std::size_t begin = 0;  // bytes up to the newline of the line before what is timed
+    std::size_t end = 0;    // bytes up to the newline of the last line timed
+    std::string first_bytes;
 };
 
-// The program's first `lines` lines, read from it once and kept.
-const first_lines& program_output(std::size_t lines) {
-    static std::map<std::size_t, first_lines> made;
-    first_lines& output = made[lines];
-    if (output.line_bytes > 0) {
-        return output;
+// The byte marks of lines `first` + 1 to `first` + `lines` of the program's stream,
+// found from one run of it and kept.
+const stream_marks& program_marks(std::size_t first, std::size_t lines) {
+    static std::map<std::pair<std::size_t, std::size_t>, stream_marks> made;
+    stream_marks& marks = made[{first, lines}];
+    if (marks.end > 0) {
+        return marks;
     }
     pipe_ends channel;
-    child_process program{MARTINGALE_PROGRAM, {}, {}, channel.write, STDERR_FILENO};
+    child_process program{program_path, {}, {}, channel.write, STDERR_FILENO};
     channel.close_write();
     const deadline until = from_now(patience);
-    std::size_t seen = 0;
-    while (seen < lines) {
+    std::size_t seen_lines = 0;
+    std::size_t seen_bytes = 0;
+    while (seen_lines < first + lines) {
         const std::optional<std::string> chunk = read_once(channel.read, until);
         if (!chunk || chunk->empty()) {
-            return output;  // left empty: the runs report the error
+            marks.end = 0;
+            return marks;  // left empty: the runs report the error
         }
-        for (std::size_t at = 0; at < chunk->size() && seen < lines; ++at) {
-            seen += (*chunk)[at] == '\n';
-            output.line_bytes = output.buffers.size() + at + 1;
+        for (std::size_t at = 0; at < chunk->size() && seen_lines < first + lines; ++at) {
+            if ((*chunk)[at] == '\n') {
+                ++seen_lines;
+                if (seen_lines == first) {
+                    marks.begin = seen_bytes + at + 1;
+                }
+                marks.end = seen_bytes + at + 1;
+            }
         }
-        output.buffers += *chunk;
+        if (marks.first_bytes.size() < kept_bytes) {
+            marks.first_bytes += chunk->substr(0, kept_bytes - marks.first_bytes.size());
+        }
+        seen_bytes += chunk->size();
     }
-    output.buffers.resize((output.line_bytes + buffer_size - 1) / buffer_size * buffer_size);
     program.stop(SIGKILL);
-    return output;
+    return marks;
 }
 
-// A child that writes `bytes` to `fd` in calls of one buffer each, then ends. It closes
-// `other_fd` first (the reading end of a pipe), so that it stops when the reader goes.
-pid_t start_buffer_writer(const std::string& bytes, int fd, int other_fd) {
+// A child that writes `total` bytes to `fd`, `bytes` over and over, in calls of one
+// buffer each, then ends. It closes `other_fd` first (the reading end of a pipe), so
+// that it stops when the reader goes.
+pid_t start_buffer_writer(const std::string& bytes, std::size_t total, int fd, int other_fd) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (other_fd >= 0) {
             close(other_fd);
         }
-        for (std::size_t at = 0; at < bytes.size();) {
-            const ssize_t written = write(fd, bytes.data() + at, std::min(buffer_size, bytes.size() - at));
+        for (std::size_t at = 0; at < total;) {
+            const std::size_t from = at % bytes.size();
+            const ssize_t written = write(fd, bytes.data() + from, std::min(buffer_size, bytes.size() - from));
             if (written < 0 && errno == EINTR) {
                 continue;
             }
@@ -108,12 +139,17 @@ bool reap_writer(pid_t pid) {
     return true;
 }
 
-// Reads and drops what comes on `fd` until `size` bytes have come. False when the
-// writer went or `until` passed first.
-bool read_bytes(int fd, std::size_t size, deadline until) {
+// When each of two byte counts was reached.
+using mark_times = std::array<steady_clock::time_point, 2>;
+
+// Reads and drops what comes on `fd` until `marks[1]` bytes have come, noting when
+// each mark was reached. Nothing when the writer went or `until` passed first.
+std::optional<mark_times> read_to_marks(int fd, std::array<std::size_t, 2> marks, deadline until) {
     static char chunk[1 << 16];
+    mark_times reached{};
     std::size_t seen = 0;
-    while (seen < size) {
+    std::size_t next = 0;
+    while (next < marks.size()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - steady_clock::now()).count();
         pollfd request{fd, POLLIN, 0};
         const int ready = left > 0 ? poll(&request, 1, static_cast<int>(left)) : 0;
@@ -121,33 +157,43 @@ bool read_bytes(int fd, std::size_t size, deadline until) {
             continue;
         }
         if (ready <= 0) {
-            return false;
+            return std::nullopt;
         }
         const ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            return false;
+            return std::nullopt;
         }
         seen += static_cast<std::size_t>(n);
+        for (; next < marks.size() && seen >= marks[next]; ++next) {
+            reached[next] = steady_clock::now();
+        }
     }
-    return true;
+    return reached;
 }
 
-// Waits until the file open on `fd` holds `size` bytes. False when `until` passes first.
-bool wait_for_size(int fd, std::size_t size, deadline until) {
+// Waits until the file open on `fd` holds `marks[1]` bytes, noting when each mark was
+// seen reached. Nothing when `until` passes first.
+std::optional<mark_times> wait_for_sizes(int fd, std::array<std::size_t, 2> marks, deadline until) {
+    mark_times reached{};
+    std::size_t next = 0;
     struct stat info {};
     while (fstat(fd, &info) == 0) {
-        if (static_cast<std::size_t>(info.st_size) >= size) {
-            return true;
+        const auto now = steady_clock::now();
+        for (; next < marks.size() && static_cast<std::size_t>(info.st_size) >= marks[next]; ++next) {
+            reached[next] = now;
         }
-        if (steady_clock::now() >= until) {
-            return false;
+        if (next == marks.size()) {
+            return reached;
+        }
+        if (now >= until) {
+            return std::nullopt;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    return false;
+    return std::nullopt;
 }
 
 // The output file: in TMPDIR when it is set, else in the build directory.
@@ -161,9 +207,10 @@ std::string output_file_path() {
 class destination {
 public:
     virtual ~destination() = default;
-    virtual int open_for_run() = 0;                               // the descriptor to write to
-    virtual int reader_end() const { return -1; }                 // what a writer must close
-    virtual bool wait_for(std::size_t size, deadline until) = 0;  // until `size` bytes have come
+    virtual int open_for_run() = 0;                // the descriptor to write to
+    virtual int reader_end() const { return -1; }  // what a writer must close
+    // Until `marks[1]` bytes have come; when each mark was reached.
+    virtual std::optional<mark_times> wait_for(std::array<std::size_t, 2> marks, deadline until) = 0;
     virtual void end_run() = 0;
 };
 
@@ -174,9 +221,9 @@ public:
         return channel_->write;
     }
     int reader_end() const override { return channel_->read; }
-    bool wait_for(std::size_t size, deadline until) override {
+    std::optional<mark_times> wait_for(std::array<std::size_t, 2> marks, deadline until) override {
         channel_->close_write();
-        return read_bytes(channel_->read, size, until);
+        return read_to_marks(channel_->read, marks, until);
     }
     void end_run() override { channel_.reset(); }
 
@@ -194,7 +241,9 @@ public:
         fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         return fd_;
     }
-    bool wait_for(std::size_t size, deadline until) override { return wait_for_size(fd_, size, until); }
+    std::optional<mark_times> wait_for(std::array<std::size_t, 2> marks, deadline until) override {
+        return wait_for_sizes(fd_, marks, until);
+    }
     void end_run() override {
         if (fd_ >= 0) {
             close(fd_);
@@ -207,23 +256,31 @@ private:
     int fd_ = -1;
 };
 
-double seconds_since(steady_clock::time_point start) {
-    return std::chrono::duration<double>(steady_clock::now() - start).count();
+double seconds_between(steady_clock::time_point from, steady_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
 }
 
-// The buffer writer's time to the first lines, or nothing when it failed.
-std::optional<double> time_writer(destination& to, const first_lines& output) {
+// What one run timed: from its start to each mark.
+struct run_times {
+    steady_clock::time_point start;
+    mark_times reached;
+    long peak_rss_kilobytes = 0;
+};
+
+// The buffer writer's run, or nothing when it failed.
+std::optional<run_times> time_writer(destination& to, const stream_marks& marks, std::array<std::size_t, 2> at) {
     const int fd = to.open_for_run();
     if (fd < 0) {
         return std::nullopt;
     }
     const auto start = steady_clock::now();
-    const pid_t writer = start_buffer_writer(output.buffers, fd, to.reader_end());
-    const bool came = writer > 0 && to.wait_for(output.line_bytes, from_now(patience));
-    const double seconds = seconds_since(start);
+    const std::size_t total = (at[1] + buffer_size - 1) / buffer_size * buffer_size;
+    const pid_t writer = start_buffer_writer(marks.first_bytes, total, fd, to.reader_end());
+    const std::optional<mark_times> reached =
+        writer > 0 ? to.wait_for(at, from_now(patience)) : std::optional<mark_times>{};
     to.end_run();
     const bool reaped = writer > 0 && reap_writer(writer);
-    return came && reaped ? std::optional{seconds} : std::nullopt;
+    return reached && reaped ? std::optional{run_times{start, *reached}} : std::nullopt;
 }
 
 // The peak resident memory of the running process `pid`, in kilobytes, or 0 when
@@ -243,70 +300,110 @@ long peak_resident_kilobytes(pid_t pid) {
     return kilobytes;
 }
 
-struct program_run {
-    double seconds;
-    long peak_rss_kilobytes;
-};
-
-// The program's time to the first lines, or nothing when they did not come.
-std::optional<program_run> time_program(destination& to, const first_lines& output) {
+// The program's run, or nothing when its lines did not come.
+std::optional<run_times> time_program(destination& to, std::array<std::size_t, 2> at) {
     const int fd = to.open_for_run();
     if (fd < 0) {
         return std::nullopt;
     }
     const auto start = steady_clock::now();
-    child_process program{MARTINGALE_PROGRAM, {}, {}, fd, STDERR_FILENO};
-    const bool came = to.wait_for(output.line_bytes, from_now(patience));
-    const double seconds = seconds_since(start);
+    child_process program{program_path, {}, {}, fd, STDERR_FILENO};
+    const std::optional<mark_times> reached = to.wait_for(at, from_now(patience));
     const long peak_rss = peak_resident_kilobytes(program.pid());
     program.stop(SIGKILL);
     to.end_run();
-    return came ? std::optional{program_run{seconds, peak_rss}} : std::nullopt;
+    return reached ? std::optional{run_times{start, *reached, peak_rss}} : std::nullopt;
 }
 
-void against_the_writer(benchmark::State& state, destination& to) {
+enum class stretch { from_start, steady };
+
+void against_the_writer(benchmark::State& state, destination& to, stretch timed) {
     const auto lines = static_cast<std::size_t>(state.range(0));
-    const first_lines& output = program_output(lines);
-    if (output.line_bytes == 0) {
-        state.SkipWithError("the program's first lines did not come");
+    const std::size_t before = timed == stretch::steady ? first_period_lines : 0;
+    const stream_marks& marks = program_marks(before, lines);
+    if (marks.end == 0) {
+        state.SkipWithError("the program's lines did not come");
         return;
     }
+    // From the start: the first buffer, then the last line. Steady: the first period's
+    // last line, then the last line.
+    const std::array<std::size_t, 2> at{timed == stretch::steady ? marks.begin : buffer_size, marks.end};
+    const auto timed_seconds = [&](const run_times& run) {
+        return seconds_between(timed == stretch::steady ? run.reached[0] : run.start, run.reached[1]);
+    };
     double writer_seconds = 0;
     double program_seconds = 0;
+    double first_buffer_seconds = 0;
     long peak_rss = 0;
     for (auto _ : state) {
-        const std::optional<double> writer = time_writer(to, output);
-        const std::optional<program_run> program = time_program(to, output);
+        const std::optional<run_times> writer = time_writer(to, marks, at);
+        const std::optional<run_times> program = time_program(to, at);
         if (!writer || !program) {
             state.SkipWithError(writer ? "the program's lines did not come" : "the buffer writer failed");
             return;
         }
-        writer_seconds += *writer;
-        program_seconds += program->seconds;
+        writer_seconds += timed_seconds(*writer);
+        program_seconds += timed_seconds(*program);
+        first_buffer_seconds = std::max(first_buffer_seconds, seconds_between(program->start, program->reached[0]));
         peak_rss = std::max(peak_rss, program->peak_rss_kilobytes);
-        state.SetIterationTime(program->seconds);
+        state.SetIterationTime(timed_seconds(*program));
     }
     const auto all_lines = static_cast<double>(lines) * static_cast<double>(state.iterations());
     state.counters["program_lines/s"] = all_lines / program_seconds;
     state.counters["writer_lines/s"] = all_lines / writer_seconds;
     state.counters["program/writer"] = writer_seconds / program_seconds;
+    if (timed == stretch::from_start) {
+        state.counters["first_buffer_ms"] = first_buffer_seconds * 1000;
+    }
     state.counters["program_peak_rss_MB"] = static_cast<double>(peak_rss) / 1024;
 }
 
-void into_a_pipe(benchmark::State& state) {
-    pipe_destination pipe;
-    against_the_writer(state, pipe);
+template <class destination_type, stretch timed>
+void against_the_writer_into(benchmark::State& state) {
+    destination_type to;
+    against_the_writer(state, to, timed);
 }
 
-void into_a_file(benchmark::State& state) {
-    file_destination file;
-    against_the_writer(state, file);
+// From the start: the first lines, the first period's, and far past it.
+void from_the_start(benchmark::internal::Benchmark* run) {
+    run->Arg(1000)->Arg(107'480)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(into_a_pipe)->Arg(1000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(into_a_file)->Arg(1000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Past the first period: a smoke test's few lines, and enough to time.
+void past_the_first_period(benchmark::internal::Benchmark* run) {
+    run->Arg(1000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(against_the_writer_into<pipe_destination, stretch::from_start>)->Name("into_a_pipe")->Apply(from_the_start);
+BENCHMARK(against_the_writer_into<file_destination, stretch::from_start>)->Name("into_a_file")->Apply(from_the_start);
+BENCHMARK(against_the_writer_into<pipe_destination, stretch::steady>)
+    ->Name("steady_into_a_pipe")
+    ->Apply(past_the_first_period);
+BENCHMARK(against_the_writer_into<file_destination, stretch::steady>)
+    ->Name("steady_into_a_file")
+    ->Apply(past_the_first_period);
 
 }  // namespace
 }  // namespace martingale
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // --program=PATH: the program to time, in place of this build's.
+    constexpr std::string_view program_option = "--program=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(program_option)) {
+            martingale::program_path = std::string(argument.substr(program_option.size()));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

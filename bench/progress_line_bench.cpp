@@ -1,19 +1,24 @@
-// Progress lines per second written into the 512-byte output buffer over a sink that
-// discards what it is given, so that only the formatting and the buffer count:
-// the stream's formatted insertion (the definition), each line formatted into a small
-// array and handed to the stream, and the program's writer, in place in the buffer.
+// Progress lines per second, in memory, over the program's own lines past its first
+// period: the parts of writing a line on their own (its characters formatted afresh, and
+// the odometer turned from the line before), and whole lines written into the 512-byte
+// output buffer over a sink that discards what it is given: by the stream's formatted
+// insertion (the definition), and by the program's writer, in place in the buffer.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "reporting/output_sink.h"
 #include "reporting/output_stream.h"
 #include "reporting/progress_line.h"
 #include "reporting/progress_line_format.h"
+#include "reporting/progress_line_odometer.h"
 #include "reporting/progress_line_writer.h"
+#include "simulation/kernels/block_kernel_choice.h"
+#include "simulation/period/period_engine.h"
 
 namespace martingale {
 namespace {
@@ -22,55 +27,73 @@ struct discarding_sink final : output_sink {
     bool write_buffer(std::span<const char>) override { return true; }
 };
 
-// Tallies shaped like the program's a million lines on: ten-digit series numbers and
-// wins, about ten lost series in each 10,000.
-struct tally_walk {
-    std::uint32_t series_number = 1'000'000u * 10'000u;
-    std::uint32_t wins = 1'000'000u * 9'990u;
-    std::uint32_t losses = 1'000'000u * 10u;
-
-    template <class write_line>
-    void next(write_line&& write) {
-        series_number += 10'000;
-        wins += 9'990 + (series_number >> 14) % 3;
-        losses += 10 - (series_number >> 14) % 3;
-        write(progress_line{static_cast<std::int32_t>(series_number), static_cast<std::int32_t>(wins),
-                            static_cast<std::int32_t>(losses), static_cast<std::int32_t>(wins - losses * 1023u)});
-    }
-};
+// The program's 65,536 lines after its first period, played once and taken in turn.
+const std::vector<progress_line>& replayed_lines() {
+    static const std::vector<progress_line> lines = [] {
+        std::vector<std::uint16_t> storage(period_loss_capacity);
+        period_engine engine{storage, fastest_block_kernel().book_blocks};
+        while (!engine.replaying()) {
+            engine.play_to_next_line([](const progress_line&) {});
+        }
+        std::vector<progress_line> kept;
+        while (kept.size() < (std::size_t{1} << 16)) {
+            engine.play_to_next_line([&](const progress_line& line) { kept.push_back(line); });
+        }
+        return kept;
+    }();
+    return lines;
+}
 
 template <class write_line>
 void bench_lines(benchmark::State& state, write_line&& write) {
-    discarding_sink sink;
-    output_stream out{sink};
-    tally_walk tallies;
+    const std::vector<progress_line>& lines = replayed_lines();
+    std::size_t next = 0;
     for (auto _ : state) {
-        tallies.next([&](const progress_line& line) { write(out, line); });
-    }
-    if (!out.good()) {
-        state.SkipWithError("the stream failed");
+        write(lines[next]);
+        next = (next + 1) % lines.size();
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void through_the_stream(benchmark::State& state) {
-    bench_lines(state, [](output_stream& out, const progress_line& line) { insert_progress_line(out, line); });
-}
-
-void through_an_array(benchmark::State& state) {
-    bench_lines(state, [](output_stream& out, const progress_line& line) {
-        std::array<char, max_progress_line_size> text;
-        const char* const end = format_progress_line(text.data(), line);
-        out.write(text.data(), end - text.data());
+void formatted_afresh(benchmark::State& state) {
+    std::array<char, max_progress_line_size> text;
+    bench_lines(state, [&](const progress_line& line) {
+        benchmark::DoNotOptimize(format_progress_line(text.data(), line));
+        benchmark::ClobberMemory();
     });
 }
 
-void in_place(benchmark::State& state) {
-    bench_lines(state, [](output_stream& out, const progress_line& line) { write_progress_line(out, line); });
+void odometer_turned(benchmark::State& state) {
+    progress_line_odometer odometer;
+    bench_lines(state, [&](const progress_line& line) {
+        benchmark::DoNotOptimize(odometer.update(line));
+        benchmark::ClobberMemory();
+    });
 }
 
+template <class write_line>
+void bench_written_lines(benchmark::State& state, write_line&& write) {
+    discarding_sink sink;
+    output_stream out{sink};
+    bench_lines(state, [&](const progress_line& line) { write(out, line); });
+    if (!out.good()) {
+        state.SkipWithError("the stream failed");
+    }
+}
+
+void through_the_stream(benchmark::State& state) {
+    bench_written_lines(state, [](output_stream& out, const progress_line& line) { insert_progress_line(out, line); });
+}
+
+void in_place(benchmark::State& state) {
+    progress_line_odometer odometer;
+    bench_written_lines(
+        state, [&](output_stream& out, const progress_line& line) { write_progress_line(out, odometer, line); });
+}
+
+BENCHMARK(formatted_afresh);
+BENCHMARK(odometer_turned);
 BENCHMARK(through_the_stream);
-BENCHMARK(through_an_array);
 BENCHMARK(in_place);
 
 }  // namespace

@@ -14,7 +14,9 @@ int main() {
     // storage: zeroed pages that are only touched as it fills.
     static std::array<std::uint16_t, period_loss_capacity> lost_series_gaps;
     period_engine engine{lost_series_gaps, fastest_block_kernel().book_blocks};
+    progress_line_odometer odometer;
+    const progress_line_writer writer{standard_output(), odometer};
     for (;;) {
-        engine.play_to_next_line(progress_line_writer{standard_output()});
+        engine.play_to_next_line(writer);
     }
 }

@@ -6,9 +6,11 @@ set(martingale_portable_tests
     ${CMAKE_CURRENT_LIST_DIR}/block_simulation_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/loss_window_cursor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lost_series_table_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decimal_digits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/generator_period_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/period_engine_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/period_replay_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/progress_line_odometer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/progress_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/random_source_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/series_simulation_test.cpp

@@ -119,7 +119,8 @@ TEST(ProgressLineFastPath, ALineStartingAnywhereInABufferComesOutWhole) {
             fake_output_stream stream;
             const std::string before = filler(start);
             stream.out << before;
-            write_progress_line(stream.out, line);
+            progress_line_odometer odometer;
+            write_progress_line(stream.out, odometer, line);
             ASSERT_EQ(stream.fd.received.size(), written_after(start + text.size())) << "bytes written";
             stream.out << after;
             const std::string expected = before + text + after;
@@ -135,7 +136,8 @@ TEST(ProgressLineFastPath, TheProgramsLinesGoOutInWholeBuffersAsTheyFill) {
     source.seed(initial_seed);
     series_tally tally;
     std::string lines;
-    const progress_line_writer written{stream.out};
+    progress_line_odometer odometer;
+    const progress_line_writer written{stream.out, odometer};
     for (int line = 0; line < 1000; ++line) {
         play_series_one_by_one(tally, source, report_interval, [&](auto... numbers) {
             lines += plain_line({numbers...});
@@ -153,15 +155,16 @@ TEST(ProgressLineFastPath, NothingReachesTheDescriptorAfterAFailedWrite) {
         SCOPED_TRACE(failure.accept < 0 ? "a failed write" : "a short write, then a failed one");
         fake_output_stream stream{{takes(512), failure, fails(EIO)}};
         std::string lines;
+        progress_line_odometer odometer;
         for (const progress_line& line : lines_of_every_number()) {
-            write_progress_line(stream.out, line);
+            write_progress_line(stream.out, odometer, line);
             lines += plain_line(line);
         }
         ASSERT_GT(lines.size(), 3 * output_buffer_size);
         EXPECT_TRUE(stream.out.bad());
         stream.out.clear();  // even a stream that forgets its error never writes again
         for (const progress_line& line : lines_of_every_number()) {
-            write_progress_line(stream.out, line);
+            write_progress_line(stream.out, odometer, line);
         }
         const std::size_t second_buffer = failure.accept < 0 ? 0 : 100;
         EXPECT_EQ(stream.fd.received, lines.substr(0, output_buffer_size + second_buffer));
@@ -174,7 +177,8 @@ TEST(ProgressLineFastPath, NothingReachesTheDescriptorAfterAFailedWrite) {
 TEST(ProgressLineFastPath, AStreamInErrorWritesNothing) {
     fake_output_stream stream;
     stream.out.setstate(std::ios::badbit);
-    write_progress_line(stream.out, {10000, 9989, 12, -2287});
+    progress_line_odometer odometer;
+    write_progress_line(stream.out, odometer, {10000, 9989, 12, -2287});
     stream.out.clear();
     const std::string after = filler(600);
     stream.out << after;

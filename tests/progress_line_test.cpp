@@ -51,7 +51,8 @@ TEST(ProgressLine, PrintsNinePiecesInPlainDecimal) {
 
         kept_text sink;
         output_stream out{sink};
-        write_progress_line(out, c.line);
+        progress_line_odometer odometer;
+        write_progress_line(out, odometer, c.line);
         out << std::string(output_buffer_size, '.');  // the character after a full buffer sends it
         EXPECT_EQ(sink.text.substr(0, c.expected.size()), c.expected);
     }
