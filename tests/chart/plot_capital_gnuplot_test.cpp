@@ -43,10 +43,6 @@ tool_result run_unshared(const std::string& command, const std::vector<std::stri
     return run_tool("/usr/bin/unshare", all, environment, input);
 }
 
-bool can_unshare() {
-    return geteuid() == 0 && run_tool("/usr/bin/unshare", {"-m", "/bin/true"}, plain_environment, "").exit_code == 0;
-}
-
 // Whether process `pid` has ended (gone, or a zombie nobody has reaped yet).
 bool ended(pid_t pid) {
     std::ifstream stat{"/proc/" + std::to_string(pid) + "/stat"};
@@ -97,7 +93,7 @@ TEST_F(PlotCapital, GnuplotReadsNoStartUpFile) {
             system_rc = version.path() / "gnuplotrc";
         }
     }
-    if (system_rc.empty() || !can_unshare()) {
+    if (system_rc.empty() || !private_mounts_allowed()) {
         GTEST_SKIP() << "the system's gnuplotrc is replaced only as root, in a mount namespace of its own";
     }
     const fs::path rc = directory / "gnuplotrc";
@@ -168,7 +164,7 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
          "\"$@\"",
          full, "No space left on device", true},
     };
-    const bool unshare = can_unshare();
+    const bool unshare = private_mounts_allowed();
     for (const auto& c : cases) {
         if (c.needs_unshare && !unshare) {
             std::cout << "[  SKIPPED ] " << c.name << ": a full file system is made only as root\n";
@@ -299,7 +295,7 @@ TEST_F(PlotCapital, AWritePastTheFileSizeLimitIsReported) {
 
 // A chart cut short on a file system that has no room left asks whether the disk is full.
 TEST_F(PlotCapital, AChartCutShortOnAFullDiskAsksWhetherItIsFull) {
-    if (!can_unshare()) {
+    if (!private_mounts_allowed()) {
         GTEST_SKIP() << "a small file system is mounted only as root, in a mount namespace of its own";
     }
     const fs::path small = directory / "small";
