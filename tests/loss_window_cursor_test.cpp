@@ -92,5 +92,58 @@ TEST(LossWindowCursor, AgreesWithCountingSeriesOneByOneOnRandomPeriods) {
     }
 }
 
+// Gaps up to the widest a table holds, with more losses than are counted together, so
+// that the distances summed in a group pass 65,535 and windows reach past that too.
+TEST(LossWindowCursor, AgreesWithCountingLossesOneByOneOnWideGaps) {
+    std::mt19937 random{23};
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<std::uint32_t> positions;
+        std::uint32_t position = static_cast<std::uint32_t>(random() % 65'536);
+        const auto losses = static_cast<std::size_t>(loss_group + 1 + random() % (small_capacity - loss_group));
+        const auto widest_gap = static_cast<std::uint32_t>(1 + random() % 65'535);
+        for (std::size_t i = 0; i < losses; ++i) {
+            positions.push_back(position);
+            position += 1 + static_cast<std::uint32_t>(random() % widest_gap);
+        }
+        const std::uint32_t period_series = position;
+        const auto made = table_of(period_series, positions);
+        loss_window_cursor cursor{made->table};
+        std::uint64_t offset = 0;  // from the first period's start
+        for (int window = 0; window < 60; ++window) {
+            const auto series = static_cast<std::uint32_t>(random() % (4 * static_cast<std::uint64_t>(widest_gap) + 2));
+            const std::uint64_t end = offset + series;
+            std::uint32_t expected = 0;
+            for (std::uint64_t start = offset - offset % period_series; start < end; start += period_series) {
+                for (const std::uint32_t lost : positions) {
+                    expected += start + lost >= offset && start + lost < end ? 1u : 0u;
+                }
+            }
+            ASSERT_EQ(cursor.count_losses(series), expected)
+                << "trial " << trial << ", window " << window << " of " << series << " series";
+            offset = end;
+            ASSERT_EQ(cursor.offset(), offset % period_series);
+        }
+    }
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+// The count in SSE2 lanes and the portable one, on groups of any gaps a table holds.
+TEST(LossGroupCount, LanesAgreeWithTheLoopWhereverTheRoomFitsSixteenBits) {
+    std::mt19937 random{5};
+    for (int trial = 0; trial < 20'000; ++trial) {
+        std::uint16_t gaps[loss_group];
+        const auto widest_gap = static_cast<std::uint32_t>(1 + random() % 65'535);
+        for (auto& gap : gaps) {
+            gap = static_cast<std::uint16_t>(random() % (widest_gap + 1));
+        }
+        const auto room = static_cast<std::uint32_t>(random() % 65'536);
+        const losses_inside lanes = count_group_in_lanes(gaps, room);
+        const losses_inside loop = count_group_one_by_one(gaps, room);
+        ASSERT_EQ(lanes.count, loop.count) << "trial " << trial << ", room " << room;
+        ASSERT_EQ(lanes.reach, loop.reach) << "trial " << trial << ", room " << room;
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace martingale

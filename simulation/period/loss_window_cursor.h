@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "simulation/period/loss_group_count.h"
 #include "simulation/period/lost_series_table.h"
 
 namespace martingale {
@@ -12,9 +13,6 @@ namespace martingale {
 // whole periods are counted modulo 2^32, so the counts are exact however far it goes.
 class loss_window_cursor {
 public:
-    // Lost series compared with a window's end at once.
-    static constexpr std::uint32_t loss_group = 16;
-
     // At the start of the period of `table`, which must be fit for use.
     constexpr explicit loss_window_cursor(const lost_series_table& table) : table_{&table} { restart(); }
 
@@ -52,28 +50,17 @@ private:
 
     // Moves the next lost series to the first one at or after `end`, inside the period,
     // and returns how many it passed. Rather than one lost series after another, a
-    // window's losses are counted loss_group at a time: the positions of the next
-    // loss_group lost series are summed up from their gaps and all compared with the
-    // window's end, with no branch between them, so that the usual window of some ten
-    // losses takes one pass. Only the period's last loss_group lost series are passed one
+    // window's losses are counted loss_group at a time, so that the usual window of some
+    // ten losses takes one pass. Only the period's last loss_group lost series are passed one
     // by one.
     constexpr std::uint32_t pass_losses_before(std::uint32_t end) {
         std::uint32_t passed = 0;
         while (next_position_ < end) {
             if (table_->loss_count() - next_ > loss_group) {
                 const std::uint32_t room = end - next_position_;  // from the next lost series on
-                std::uint32_t reach = 0;
-                std::uint32_t inside = 0;
-                std::uint32_t reach_inside = 0;
-                for (std::uint32_t i = 1; i <= loss_group; ++i) {
-                    const std::uint32_t gap = table_->gap(next_ + i);
-                    reach += gap;
-                    // All ones inside the window, else zero: arithmetic, not a branch,
-                    // since where a window ends cannot be predicted.
-                    const std::uint32_t in_window = 0u - static_cast<std::uint32_t>(reach < room);
-                    inside -= in_window;
-                    reach_inside += gap & in_window;
-                }
+                const losses_inside group = count_group(table_->gaps_from(next_ + 1), room);
+                const std::uint32_t inside = group.count;
+                const std::uint32_t reach_inside = group.reach;
                 // The lost series `inside` further on is the window's last so far; it is
                 // passed below, or in the next pass when all loss_group were inside.
                 next_ += inside;

@@ -48,6 +48,8 @@ public:
     constexpr std::uint32_t loss_count() const { return count_; }
     // The gap before lost series `index`, index < loss_count().
     constexpr std::uint32_t gap(std::uint32_t index) const { return gaps_[index]; }
+    // The gaps from the one before lost series `index` on, index < loss_count().
+    constexpr const std::uint16_t* gaps_from(std::uint32_t index) const { return gaps_.data() + index; }
 
 private:
     std::span<std::uint16_t> gaps_;
