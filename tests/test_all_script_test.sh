@@ -145,6 +145,11 @@ run .ci/run
 expect "status of .ci/run" 0 "$status"
 expect "calls of .ci/run" "$(expected_steps)" "$calls"
 
+# CI installs the same packages as the script, so that a fresh CI machine has them all.
+ci_packages=$(sed -n '/^packages=(/,/)/p' "$source_dir/.ci/run" | tr -d '()' | sed 's/packages=//' | tr -s ' \n' ' ')
+ci_packages=${ci_packages# }
+expect ".ci/run's packages" "$all_packages" "${ci_packages% }"
+
 # An unknown option changes nothing.
 run test-all --install
 [ "$status" -eq 2 ] || fail "unknown option: status $status"
