@@ -128,17 +128,13 @@ std::size_t progress_line_odometer::update_numbers(std::int32_t series_number, s
         put_back_label<capital_label>(text, places_[3]);
         return size_;
     }
-    // The first number that moves what follows it, or 4 when none does.
-    std::size_t moved = 0;
-    if (turn_number<series_number_label>(text, places_[0], series_number)) {
-        moved = 1;
-        if (turn_number<wins_label>(text, places_[1], wins)) {
-            moved = 2;
-            if (turn_number<losses_label>(text, places_[2], losses)) {
-                moved = turn_number<capital_label>(text, places_[3], capital) ? 4 : 3;
-            }
-        }
-    }
+    // The first number that moves what follows it, or 4 when none does; the numbers
+    // after it are not turned, since they are written anew.
+    const std::size_t moved = !turn_number<series_number_label>(text, places_[0], series_number) ? 0
+                              : !turn_number<wins_label>(text, places_[1], wins)                 ? 1
+                              : !turn_number<losses_label>(text, places_[2], losses)             ? 2
+                              : !turn_number<capital_label>(text, places_[3], capital)           ? 3
+                                                                                                 : 4;
     if (moved < 4) {
         format_from(moved, {series_number, wins, losses, capital});
     }

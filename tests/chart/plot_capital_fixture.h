@@ -38,6 +38,10 @@ std::string fake_gnuplot(const std::filesystem::path& directory, const std::stri
 // unread: the reader has taken it all. Returns whether it has.
 bool drained(int fd, std::chrono::milliseconds limit);
 
+// How long a test waits for the tool to draw and end: long enough for gnuplot under the
+// sanitizers.
+inline constexpr std::chrono::seconds drawing_patience{60};
+
 // Waits, at most `limit`, until `path` exists.
 bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit);
 

@@ -32,8 +32,6 @@ namespace fs = std::filesystem;
 using martingale::child_process;
 using martingale::describe_wait_status;
 
-constexpr std::chrono::seconds drawing_patience{60};
-
 // Runs `command` (a shell script given the tool as "$0" and `arguments` after it) in a mount
 // namespace of its own, so that what it mounts is seen by the tool alone.
 tool_result run_unshared(const std::string& command, const std::vector<std::string>& arguments,

@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 using martingale::child_process;
 using martingale::describe_wait_status;
 
-// Long enough for gnuplot under the sanitizers.
-constexpr std::chrono::seconds drawing_patience{60};
-
 // A file for a child's standard output or error, read back afterwards.
 class captured {
 public:
