@@ -1,6 +1,6 @@
 // The replay's cost per line in memory, past the first period, over the table of the
 // generator's real period: counting a window's lost series with the cursor (and, beside
-// it, passing them one after another as a plain walk of the gaps does), replaying a
+// it, passing them one after another), replaying a
 // line into a sink that only counts, a replayed line written by the program's writer
 // into the 512-byte output buffer over a sink that discards what it is given, and the
 // period engine's whole step to its next line with that writer, into nothing and
@@ -68,24 +68,21 @@ void window_count(benchmark::State& state) {
 }
 
 // The windows of report_interval series counted by passing their lost series one after
-// another, each position the one before plus its gap.
+// another, each told from its position kept as the cursor tells it.
 void window_count_one_loss_at_a_time(benchmark::State& state) {
     const lost_series_table& table = period_table();
     std::uint32_t next = 0;
-    std::uint32_t next_position = table.gap(0);
     std::uint32_t offset = 0;
     for (auto _ : state) {
         if (table.period_series() - offset <= report_interval + 1) {
             // Start over a period on: wrapping is the cursor's business, not this walk's.
             next = 0;
-            next_position = table.gap(0);
             offset = 0;
         }
         const std::uint32_t end = offset + report_interval;
         std::uint32_t losses = 0;
-        for (; next_position < end; ++losses) {
+        for (; next < table.loss_count() && lies_before(*table.low_positions_from(next), end); ++losses) {
             ++next;
-            next_position += table.gap(next);
         }
         offset = end;
         benchmark::DoNotOptimize(losses);

@@ -12,8 +12,8 @@ int main() {
     using namespace martingale;
     // The table of the period's lost series lives for the whole process, in static
     // storage: zeroed pages that are only touched as it fills.
-    static std::array<std::uint16_t, period_loss_capacity> lost_series_gaps;
-    period_engine engine{lost_series_gaps, fastest_block_kernel().book_blocks};
+    static std::array<std::uint16_t, period_loss_capacity> lost_series_positions;
+    period_engine engine{lost_series_positions, fastest_block_kernel().book_blocks};
     progress_line_odometer odometer;
     const progress_line_writer writer{standard_output(), odometer};
     for (;;) {

@@ -51,6 +51,15 @@ TEST(LossWindowCursor, CountsEachWindowFromWhereTheLastOneEnded) {
         {"a period without losses", 7, {}, {{3, 0, 3}, {10, 0, 6}, {100, 0, 1}}},
         {"a period of one lost series", 1, {0}, {{1, 1, 0}, {4'000'000'000u, 4'000'000'000u, 0}}},
         {"the longest window", 3, {2}, {{0xFFFF'FFFFu, 1'431'655'765u, 0}, {2, 0, 2}, {1, 1, 0}}},
+        {"gaps of the widest a table holds",
+         4 * widest_loss_gap,
+         {widest_loss_gap, 2 * widest_loss_gap, 3 * widest_loss_gap},
+         {{0, 0, 0},
+          {widest_loss_gap, 0, widest_loss_gap},
+          {1, 1, widest_loss_gap + 1},
+          {2 * widest_loss_gap - 1, 1, 3 * widest_loss_gap},
+          {1, 1, 3 * widest_loss_gap + 1},
+          {4 * widest_loss_gap, 3, 3 * widest_loss_gap + 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,15 +101,16 @@ TEST(LossWindowCursor, AgreesWithCountingSeriesOneByOneOnRandomPeriods) {
     }
 }
 
-// Gaps up to the widest a table holds, with more losses than are counted together, so
-// that the distances summed in a group pass 65,535 and windows reach past that too.
+// Gaps up to the widest a table holds, with more losses than are counted together, and
+// windows up to four times the widest gap, so that windows pass the longest that is
+// counted in one go and the positions kept pass 2^16 many times.
 TEST(LossWindowCursor, AgreesWithCountingLossesOneByOneOnWideGaps) {
     std::mt19937 random{23};
     for (int trial = 0; trial < 200; ++trial) {
         std::vector<std::uint32_t> positions;
-        std::uint32_t position = static_cast<std::uint32_t>(random() % 65'536);
+        const auto widest_gap = static_cast<std::uint32_t>(1 + random() % widest_loss_gap);
+        std::uint32_t position = static_cast<std::uint32_t>(random() % (widest_gap + 1));
         const auto losses = static_cast<std::size_t>(loss_group + 1 + random() % (small_capacity - loss_group));
-        const auto widest_gap = static_cast<std::uint32_t>(1 + random() % 65'535);
         for (std::size_t i = 0; i < losses; ++i) {
             positions.push_back(position);
             position += 1 + static_cast<std::uint32_t>(random() % widest_gap);
@@ -127,20 +137,21 @@ TEST(LossWindowCursor, AgreesWithCountingLossesOneByOneOnWideGaps) {
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
-// The count in SSE2 lanes and the portable one, on groups of any gaps a table holds.
-TEST(LossGroupCount, LanesAgreeWithTheLoopWhereverTheRoomFitsSixteenBits) {
+// The count in SSE2 lanes and the portable one, on any 16-bit positions and ends.
+TEST(LossGroupCount, LanesAgreeWithTheLoopOnAnyPositions) {
     std::mt19937 random{5};
     for (int trial = 0; trial < 20'000; ++trial) {
-        std::uint16_t gaps[loss_group];
-        const auto widest_gap = static_cast<std::uint32_t>(1 + random() % 65'535);
-        for (auto& gap : gaps) {
-            gap = static_cast<std::uint16_t>(random() % (widest_gap + 1));
+        // Mostly increasing positions, as a table holds, with now and then any at all.
+        std::uint16_t low_positions[loss_group];
+        auto position = static_cast<std::uint32_t>(random());
+        const auto widest_step = static_cast<std::uint32_t>(1 + random() % 65'536);
+        for (auto& low_position : low_positions) {
+            position += static_cast<std::uint32_t>(random() % widest_step);
+            low_position = static_cast<std::uint16_t>(position);
         }
-        const auto room = static_cast<std::uint32_t>(random() % 65'536);
-        const losses_inside lanes = count_group_in_lanes(gaps, room);
-        const losses_inside loop = count_group_one_by_one(gaps, room);
-        ASSERT_EQ(lanes.count, loop.count) << "trial " << trial << ", room " << room;
-        ASSERT_EQ(lanes.reach, loop.reach) << "trial " << trial << ", room " << room;
+        const std::uint32_t end = position - static_cast<std::uint32_t>(random() % (2 * widest_step * loss_group));
+        ASSERT_EQ(count_group_in_lanes(low_positions, end), count_group_one_by_one(low_positions, end))
+            << "trial " << trial << ", end " << end;
     }
 }
 #endif

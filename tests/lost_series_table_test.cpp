@@ -10,23 +10,22 @@
 namespace martingale {
 namespace {
 
-TEST(LostSeriesTable, HoldsGapsBetweenPositionsOnceClosed) {
+TEST(LostSeriesTable, HoldsPositionsModulo65536OnceFinished) {
     std::uint16_t storage[4];
     lost_series_table table{storage};
-    for (const std::uint32_t position : {0u, 3u, 65'538u}) {
+    for (const std::uint32_t position : {0u, 3u, 32'770u, 65'537u}) {
         EXPECT_TRUE(table.add(position));
     }
     EXPECT_FALSE(table.fit_for_use());  // not until it is finished
     EXPECT_TRUE(table.finish(70'000));
     EXPECT_TRUE(table.fit_for_use());
     EXPECT_EQ(table.period_series(), 70'000u);
-    ASSERT_EQ(table.loss_count(), 3u);
-    EXPECT_EQ(table.gap(0), 0u);
-    EXPECT_EQ(table.gap(1), 3u);
-    EXPECT_EQ(table.gap(2), 65'535u);
+    ASSERT_EQ(table.loss_count(), 4u);
+    EXPECT_EQ(std::vector<std::uint16_t>(table.low_positions_from(0), table.low_positions_from(0) + 4),
+              (std::vector<std::uint16_t>{0, 3, 32'770, 1}));
 }
 
-TEST(LostSeriesTable, KeepsItsGapsInTheStorageItIsGivenAndNowhereElse) {
+TEST(LostSeriesTable, KeepsItsPositionsInTheStorageItIsGivenAndNowhereElse) {
     std::uint16_t storage[6] = {7, 7, 7, 7, 7, 7};
     lost_series_table table{std::span{storage}.first(4)};
     for (const std::uint32_t position : {2u, 5u, 6u, 10u}) {
@@ -34,7 +33,7 @@ TEST(LostSeriesTable, KeepsItsGapsInTheStorageItIsGivenAndNowhereElse) {
     }
     EXPECT_FALSE(table.add(11));  // the storage is full
     EXPECT_EQ(std::vector<std::uint16_t>(std::begin(storage), std::end(storage)),
-              (std::vector<std::uint16_t>{2, 3, 1, 4, 7, 7}));
+              (std::vector<std::uint16_t>{2, 5, 6, 10, 7, 7}));
 }
 
 TEST(LostSeriesTable, WhatItCannotHoldLeavesItUnfitForGood) {
@@ -44,8 +43,10 @@ TEST(LostSeriesTable, WhatItCannotHoldLeavesItUnfitForGood) {
         std::uint32_t period_series;
     };
     const std::vector<unfit_case> cases{
-        {"a first gap over 16 bits", {65'536}, 100'000}, {"a later gap over 16 bits", {5, 65'541}, 100'000},
-        {"the same position twice", {5, 5}, 10},         {"a position before the last", {5, 3}, 10},
+        {"a first position past the widest gap", {widest_loss_gap + 1}, 100'000},
+        {"a later gap wider than the widest", {5, 5 + widest_loss_gap + 1}, 100'000},
+        {"the same position twice", {5, 5}, 10},
+        {"a position before the last", {5, 3}, 10},
         {"more losses than room", {0, 1, 2, 3, 4}, 10},
     };
     for (const auto& c : cases) {

@@ -1,87 +1,71 @@
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
+#include "simulation/period/lost_series_table.h"
+
 namespace martingale {
 
 // Lost series counted together against a window's end.
 inline constexpr std::uint32_t loss_group = 16;
 
-// Of loss_group lost series that follow one another, how many lie inside a window, and
-// how far the last of those lies from the lost series before the group. The count may
-// fall short of all those inside only where the window reaches past the group's lanes;
-// a caller counts on from where it stops.
-struct losses_inside {
-    std::uint32_t count;
-    std::uint32_t reach;
-};
+// The longest window whose lost series are told from the 16 bits kept of their positions.
+inline constexpr std::uint32_t widest_group_window = 32'768;
 
-// The group's gaps are `gaps[0]` to `gaps[loss_group - 1]`; a lost series lies inside
-// when its distance from the lost series before the group is less than `room`. The
-// distances are summed up from the gaps and all compared with `room`, with no branch
-// between them, since where a window ends cannot be predicted.
-constexpr losses_inside count_group_one_by_one(const std::uint16_t* gaps, std::uint32_t room) {
-    std::uint32_t reach = 0;
-    losses_inside inside{0, 0};
+// Whether the lost series whose position modulo 2^16 is `low_position` lies before
+// `end`: its position less the end, taken as a signed 16-bit number, is negative. That
+// is exact for every position from 32,768 before the end to 32,767 after it, so for
+// every lost series of a window of at most widest_group_window series that ends at
+// `end`, and for the first lost series at or after the end, which lies at most
+// widest_loss_gap past the lost series before it (or the period's start), and so at
+// most 32,767 past the end.
+static_assert(widest_group_window <= 32'768 && widest_loss_gap <= 32'767);
+constexpr bool lies_before(std::uint16_t low_position, std::uint32_t end) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low_position - end)) < 0;
+}
+
+// Of loss_group lost series that follow one another, from the first at or after the
+// start of a window of at most widest_group_window series, how many lie before the
+// window's `end`, counted up to the first that does not: the lanes after that one may
+// lie too far past the end to be told. The positions are all compared with the end,
+// with no branch between them, since where a window ends cannot be predicted.
+constexpr std::uint32_t count_group_one_by_one(const std::uint16_t* low_positions, std::uint32_t end) {
+    std::uint32_t count = 0;
+    std::uint32_t all_before = 1;
     for (std::uint32_t i = 0; i < loss_group; ++i) {
-        reach += gaps[i];
-        // All ones inside the window, else zero.
-        const std::uint32_t in_window = 0u - static_cast<std::uint32_t>(reach < room);
-        inside.count -= in_window;
-        inside.reach += gaps[i] & in_window;
+        all_before &= lies_before(low_positions[i], end) ? 1u : 0u;
+        count += all_before;
     }
-    return inside;
+    return count;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
-// The same in the 16-bit lanes of two SSE2 registers. The distances are summed with
-// saturation, so each lane holds the distance or 65,535 when it is further; that
-// compares with a room of at most 65,535 as the distance itself would. A wider room is
-// taken as 65,535: the lost series it leaves out are counted by the caller's next pass.
-inline losses_inside count_group_in_lanes(const std::uint16_t* gaps, std::uint32_t room) {
-    const std::uint32_t lane_room = std::min<std::uint32_t>(room, std::numeric_limits<std::uint16_t>::max());
-    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gaps));
-    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gaps + 8));
-    // Each lane the sum of itself and all lanes below it.
-    low = _mm_adds_epu16(low, _mm_slli_si128(low, 2));
-    high = _mm_adds_epu16(high, _mm_slli_si128(high, 2));
-    low = _mm_adds_epu16(low, _mm_slli_si128(low, 4));
-    high = _mm_adds_epu16(high, _mm_slli_si128(high, 4));
-    low = _mm_adds_epu16(low, _mm_slli_si128(low, 8));
-    high = _mm_adds_epu16(high, _mm_slli_si128(high, 8));
-    const __m128i low_top = _mm_shufflehi_epi16(low, 0xFF);
-    high = _mm_adds_epu16(high, _mm_unpackhi_epi64(low_top, low_top));
-    // A lane is outside the window when room less its distance is nothing.
-    const __m128i rooms = _mm_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(lane_room)));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low_outside = _mm_cmpeq_epi16(_mm_subs_epu16(rooms, low), zero);
-    const __m128i high_outside = _mm_cmpeq_epi16(_mm_subs_epu16(rooms, high), zero);
-    const auto outside = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low_outside, high_outside)));
-    // The distances grow from lane to lane, so the lanes inside come first.
-    const auto count = static_cast<std::uint32_t>(std::countr_zero(outside | 1u << loss_group));
-    alignas(16) std::uint16_t reach[loss_group];
-    _mm_store_si128(reinterpret_cast<__m128i*>(reach), low);
-    _mm_store_si128(reinterpret_cast<__m128i*>(reach + 8), high);
-    return {count, count != 0 ? reach[count - 1] : 0u};
+// The same in the 16-bit lanes of two SSE2 registers: each position less the end, packed
+// to bytes with signed saturation, which keeps each lane's sign, and the signs taken as
+// one mask whose trailing ones are the lanes before the end.
+inline std::uint32_t count_group_in_lanes(const std::uint16_t* low_positions, std::uint32_t end) {
+    const __m128i ends = _mm_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(end)));
+    const __m128i low = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low_positions)), ends);
+    const __m128i high = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low_positions + 8)), ends);
+    const auto before = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    return static_cast<std::uint32_t>(std::countr_one(before));
 }
 #endif
 
 // Picks the lanes where there are any and the program is running.
-constexpr losses_inside count_group(const std::uint16_t* gaps, std::uint32_t room) {
+constexpr std::uint32_t count_group(const std::uint16_t* low_positions, std::uint32_t end) {
 #if defined(__SSE2__) || defined(_M_X64)
     if (!std::is_constant_evaluated()) {
-        return count_group_in_lanes(gaps, room);
+        return count_group_in_lanes(low_positions, end);
     }
 #endif
-    return count_group_one_by_one(gaps, room);
+    return count_group_one_by_one(low_positions, end);
 }
 
 }  // namespace martingale

@@ -1,33 +1,35 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <span>
 
 namespace martingale {
 
-// Where the lost series of one period fall, as the gaps between their positions: the
-// number of each lost series counted from the period's first series, less that of the
-// lost series before it (the first one's gap is its position). Gaps of 16 bits keep
-// the table small; in this generator's period the largest gap is 14,164 series.
-// The gaps go into storage that the table's owner supplies, filled in order while the
-// period is played; then the table is finished with the period's length. Anything it
-// cannot hold leaves it unfit for use, never wrong.
+// The widest gap the table holds between one lost series and the next, and between the
+// period's start and the first: in this generator's period the widest is 14,164 series.
+// With no gap wider, the 16 bits the table keeps of each position are enough to tell
+// whether it lies before the end of a window (see loss_group_count.h).
+inline constexpr std::uint32_t widest_loss_gap = 32'767;
+
+// Where the lost series of one period fall: the number of each lost series counted from
+// the period's first series, modulo 2^16, which keeps the table small. The positions go
+// into storage that the table's owner supplies, filled in order while the period is
+// played; then the table is finished with the period's length. Anything it cannot hold
+// (a gap wider than widest_loss_gap among them) leaves it unfit for use, never wrong.
 class lost_series_table {
 public:
-    constexpr explicit lost_series_table(std::span<std::uint16_t> gaps) : gaps_{gaps} {}
+    constexpr explicit lost_series_table(std::span<std::uint16_t> low_positions) : low_positions_{low_positions} {}
 
     // Adds a lost series at `position`, after those added so far. Returns false, and
     // leaves the table unfit for good, when it cannot hold it.
     constexpr bool add(std::uint32_t position) {
-        const std::uint32_t gap = position - last_position_;
-        const bool fits = !finished_ && count_ < gaps_.size() && (count_ == 0 || position > last_position_) &&
-                          gap <= std::numeric_limits<std::uint16_t>::max();
+        const bool fits = !finished_ && count_ < low_positions_.size() && (count_ == 0 || position > last_position_) &&
+                          position - last_position_ <= widest_loss_gap;
         if (!fits) {
             unfit_ = true;
             return false;
         }
-        gaps_[count_++] = static_cast<std::uint16_t>(gap);
+        low_positions_[count_++] = static_cast<std::uint16_t>(position);
         last_position_ = position;
         return true;
     }
@@ -46,13 +48,13 @@ public:
     constexpr bool fit_for_use() const { return finished_ && !unfit_; }
     constexpr std::uint32_t period_series() const { return period_series_; }
     constexpr std::uint32_t loss_count() const { return count_; }
-    // The gap before lost series `index`, index < loss_count().
-    constexpr std::uint32_t gap(std::uint32_t index) const { return gaps_[index]; }
-    // The gaps from the one before lost series `index` on, index < loss_count().
-    constexpr const std::uint16_t* gaps_from(std::uint32_t index) const { return gaps_.data() + index; }
+    // The positions modulo 2^16 from that of lost series `index` on, index < loss_count().
+    constexpr const std::uint16_t* low_positions_from(std::uint32_t index) const {
+        return low_positions_.data() + index;
+    }
 
 private:
-    std::span<std::uint16_t> gaps_;
+    std::span<std::uint16_t> low_positions_;
     std::uint32_t count_ = 0;
     std::uint32_t last_position_ = 0;
     std::uint32_t period_series_ = 0;
