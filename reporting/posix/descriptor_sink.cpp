@@ -47,7 +47,10 @@ write_outcome write_fully(int fd, const char* data, std::size_t size, const desc
     return write_outcome::written;
 }
 
-bool descriptor_sink::write_buffer(std::span<const char> text) {
+// write_fully is inlined here, so that the system call is made one frame nearer the
+// writer of the lines: the kernel leaves the processor's predictions of returns cold,
+// and every frame live across the call costs a mispredicted return after each write.
+[[gnu::flatten]] bool descriptor_sink::write_buffer(std::span<const char> text) {
     const write_outcome outcome = write_fully(fd_, text.data(), text.size(), *calls_);
     if (outcome == write_outcome::reader_gone) {
         calls_->exit_process(static_cast<int>(reader_gone_status));
