@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "reporting/progress_line.h"
+#include "reporting/progress_line_format.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "tests/recorded_reports.h"
@@ -26,6 +28,19 @@ std::string plain_line(const progress_line& line) {
     std::ostringstream out;
     insert_progress_line(out, line);
     return out.str();
+}
+
+// The characters of the odometer's next line, as it writes them into storage of its
+// written size; it must write nothing after that.
+std::string put_line(progress_line_odometer& odometer, const progress_line& line) {
+    std::array<char, progress_line_odometer::written_size + 16> text;
+    text.fill('#');
+    const std::size_t size = odometer.put(text.data(), line);
+    EXPECT_TRUE(std::all_of(text.begin() + progress_line_odometer::written_size, text.end(), [](char c) {
+        return c == '#';
+    })) << "wrote past its written size";
+    EXPECT_LE(size, max_progress_line_size);
+    return std::string(text.data(), size);
 }
 
 // Where digit counts and signs change, and each end of the signed 32-bit range.
@@ -68,8 +83,8 @@ struct counter_walk {
 };
 
 TEST(ProgressLineOdometer, StartsAtTheLineOfZeros) {
-    const progress_line_odometer odometer;
-    EXPECT_EQ(odometer.text(), plain_line({}));
+    progress_line_odometer odometer;
+    EXPECT_EQ(put_line(odometer, {}), plain_line({}));
 }
 
 TEST(ProgressLineOdometer, TurnsAsTheDefinitionWritesOverRandomWalksAcrossEveryBoundary) {
@@ -92,9 +107,8 @@ TEST(ProgressLineOdometer, TurnsAsTheDefinitionWritesOverRandomWalksAcrossEveryB
             }
             const progress_line next{counters[0].shown(), counters[1].shown(), counters[2].shown(),
                                      counters[3].shown()};
-            const std::size_t size = odometer.update(next);
-            ASSERT_EQ(odometer.text(), plain_line(next)) << "walk " << walk << ", line " << line << ": " << next;
-            ASSERT_EQ(size, odometer.text().size());
+            ASSERT_EQ(put_line(odometer, next), plain_line(next))
+                << "walk " << walk << ", line " << line << ": " << next;
         }
     }
 }
@@ -142,10 +156,8 @@ TEST(ProgressLineOdometer, EachKindOfTurnInEachPlace) {
             *before_numbers[place] = t.before;
             *after_numbers[place] = t.after;
             progress_line_odometer odometer;
-            odometer.update(before);
-            ASSERT_EQ(odometer.text(), plain_line(before));
-            odometer.update(after);
-            EXPECT_EQ(odometer.text(), plain_line(after));
+            ASSERT_EQ(put_line(odometer, before), plain_line(before));
+            EXPECT_EQ(put_line(odometer, after), plain_line(after));
         }
     }
 }
@@ -172,8 +184,10 @@ TEST(ProgressLineOdometer, TheProgramsLinesPastEachWrapAndFarOut) {
     period_engine engine{table_storage, fastest_block_kernel().book_blocks};
     progress_line_odometer odometer;
     progress_line last{};
+    std::array<char, progress_line_odometer::written_size> text;
+    std::size_t size = 0;
     const auto turn = [&](const progress_line& reported) {
-        odometer.update(reported);
+        size = odometer.put(text.data(), reported);
         last = reported;
     };
     std::uint64_t line = 0;  // lines played
@@ -184,7 +198,7 @@ TEST(ProgressLineOdometer, TheProgramsLinesPastEachWrapAndFarOut) {
         }
         for (; line < w.line + 500; ++line) {
             engine.play_to_next_line(turn);
-            ASSERT_EQ(odometer.text(), plain_line(last)) << "line " << line + 1;
+            ASSERT_EQ(std::string(text.data(), size), plain_line(last)) << "line " << line + 1;
             if (line + 1 == 250'000'000) {
                 EXPECT_EQ(last, known_far_line);
             }
