@@ -12,7 +12,7 @@ namespace martingale {
 // An output stream through its own output_buffer over `sink`, in the classic locale with
 // default formatting, that also offers a writer room in the buffer to write in place
 // (see write_progress_line).
-class output_stream : public std::ostream {
+class output_stream final : public std::ostream {
 public:
     explicit output_stream(output_sink& sink) : std::ostream(nullptr), buffer_(sink) {
         rdbuf(&buffer_);
