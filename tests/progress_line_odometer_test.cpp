@@ -43,9 +43,13 @@ std::string put_line(progress_line_odometer& odometer, const progress_line& line
     return std::string(text.data(), size);
 }
 
-// Where digit counts and signs change, and each end of the signed 32-bit range.
+// Where digit counts and signs change, where the digits above the last eight do, and
+// each end of the signed 32-bit range.
 std::vector<std::uint32_t> boundaries() {
     std::vector<std::uint32_t> found{0, 0x7FFF'FFFFu, 0x8000'0000u};
+    for (std::uint32_t above_eight = 200'000'000; above_eight <= 2'100'000'000; above_eight += 100'000'000) {
+        found.insert(found.end(), {above_eight, 0u - above_eight});
+    }
     for (std::uint32_t power = 1; power <= 1'000'000'000u; power *= 10) {
         found.insert(found.end(), {power, 0u - power});
         if (power == 1'000'000'000u) {
@@ -132,6 +136,9 @@ TEST(ProgressLineOdometer, EachKindOfTurnInEachPlace) {
         {"a number of one digit", 3, 7},
         {"a number of six digits past its fourth", 100'000, 999'999},
         {"a number of ten digits past its eighth", 1'000'000'000, highest},
+        {"a digit above the last eight", 199'999'999, 200'000'000},
+        {"a digit above the last eight, downward", 1'300'000'000, 1'299'999'999},
+        {"a digit above the last eight of a negative number", -1'299'999'999, -1'300'000'000},
         {"one digit more", 9'999, 10'000},
         {"one digit fewer", 10'000'000, 9'999'999},
         {"to zero", 1, 0},
