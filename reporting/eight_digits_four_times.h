@@ -16,13 +16,15 @@ namespace martingale {
 // values of each number change nothing but those eight characters.
 struct last_eight_places {
     // The values that keep every character before the last eight: first_value to
-    // first_value + value_span, in 32-bit arithmetic.
+    // first_value + span, in 32-bit arithmetic, the span with its top bit flipped (as
+    // the signed comparison of SSE2 takes it).
     alignas(16) std::array<std::uint32_t, 4> first_value{};
-    alignas(16) std::array<std::uint32_t, 4> value_span{};
-    // The sign, as a mask of all ones when negative, and the magnitude's digits above
-    // the last eight (a multiple of 10^8).
+    alignas(16) std::array<std::uint32_t, 4> flipped_span{};
+    // The sign, as a mask of all ones when negative, and that mask plus the magnitude's
+    // digits above the last eight (a multiple of 10^8): (value ^ sign_mask) -
+    // sign_and_above_eight is the value's last eight digits.
     alignas(16) std::array<std::uint32_t, 4> sign_mask{};
-    alignas(16) std::array<std::uint32_t, 4> above_eight{};
+    alignas(16) std::array<std::uint32_t, 4> sign_and_above_eight{};
     // Of the eight characters: all ones in the bytes of the number's digits, and the
     // characters that stay (a shorter number's sign and label) with zeros over the
     // digits. Both are the bytes in the order they stand in the line.
@@ -42,17 +44,16 @@ inline bool put_last_eight_four_times(char* line, const last_eight_places& place
 #if defined(__SSE2__) || defined(_M_X64)
     const auto load = [](const auto& lanes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data())); };
     const __m128i values = _mm_setr_epi32(first, second, third, fourth);
-    // value - first_value > value_span, unsigned: SSE2 compares signed, so both sides
-    // have their top bit flipped.
+    // value - first_value > span, unsigned: SSE2 compares signed, so both sides have
+    // their top bit flipped.
     const __m128i top_bit = _mm_set1_epi32(static_cast<int>(0x8000'0000u));
     const __m128i offset = _mm_xor_si128(_mm_sub_epi32(values, load(places.first_value)), top_bit);
-    const __m128i outside = _mm_cmpgt_epi32(offset, _mm_xor_si128(load(places.value_span), top_bit));
+    const __m128i outside = _mm_cmpgt_epi32(offset, load(places.flipped_span));
     if (_mm_movemask_epi8(outside) != 0) {
         return false;
     }
-    const __m128i sign = load(places.sign_mask);
     const __m128i last_eight =
-        _mm_sub_epi32(_mm_sub_epi32(_mm_xor_si128(values, sign), sign), load(places.above_eight));
+        _mm_sub_epi32(_mm_xor_si128(values, load(places.sign_mask)), load(places.sign_and_above_eight));
     // Each below 10^8 into its upper and lower four digits: x * 109,951,163 >> 40 is
     // x / 10^4 for every x below 10^8. The even lanes, then the odd ones, in 64 bits.
     const __m128i reciprocal = _mm_set1_epi32(109'951'163);
@@ -88,14 +89,13 @@ inline bool put_last_eight_four_times(char* line, const last_eight_places& place
     const std::array<std::uint32_t, 4> values{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second),
                                               static_cast<std::uint32_t>(third), static_cast<std::uint32_t>(fourth)};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (values[i] - places.first_value[i] > places.value_span[i]) {
+        if (values[i] - places.first_value[i] > (places.flipped_span[i] ^ 0x8000'0000u)) {
             return false;
         }
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t sign = places.sign_mask[i];
         std::array<char, 8> digits;
-        put_eight_digits(digits.data(), ((values[i] ^ sign) - sign) - places.above_eight[i]);
+        put_eight_digits(digits.data(), (values[i] ^ places.sign_mask[i]) - places.sign_and_above_eight[i]);
         std::uint64_t characters;
         std::memcpy(&characters, digits.data(), 8);
         characters = (characters & places.digit_bytes[i]) | places.kept_bytes[i];

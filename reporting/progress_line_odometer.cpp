@@ -94,7 +94,9 @@ char* put_anew(char* text, number_place& place, std::size_t label_start, std::in
 
 progress_line_odometer::progress_line_odometer() {
     format_from(0, {});
-    note_last_eight({});
+    for (std::size_t i = 0; i < 4; ++i) {
+        note_last_eight(i, 0);
+    }
 }
 
 void progress_line_odometer::format_from(std::size_t first, const progress_line& line) {
@@ -129,43 +131,47 @@ std::size_t progress_line_odometer::put_turned(char* out, std::int32_t series_nu
                               : !turn_number<losses_label>(text, places_[2], losses)             ? 2
                               : !turn_number<capital_label>(text, places_[3], capital)           ? 3
                                                                                                  : 4;
-    const progress_line line{series_number, wins, losses, capital};
     if (moved < 4) {
-        format_from(moved, line);
+        format_from(moved, {series_number, wins, losses, capital});
     }
-    note_last_eight(line);
+    // Each number that moved, or whose digits above the last eight changed, has new
+    // last eight places; the others keep theirs.
+    const std::array<std::int32_t, 4> values{series_number, wins, losses, capital};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint32_t offset = static_cast<std::uint32_t>(values[i]) - last_eight_.first_value[i];
+        if (i >= moved || offset > (last_eight_.flipped_span[i] ^ 0x8000'0000u)) {
+            note_last_eight(i, values[i]);
+        }
+    }
     std::memcpy(out, text, written_size);
     return size_;
 }
 
-void progress_line_odometer::note_last_eight(const progress_line& line) {
-    const std::array<std::int32_t, 4> values{line.series_number, line.wins, line.losses, line.capital};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const number_place& place = places_[i];
-        const std::uint32_t magnitude = magnitude_of(values[i]);
-        const std::uint32_t above_eight = magnitude / 100'000'000 * 100'000'000;
-        // The magnitudes of the same length, and of them those with the same digits above
-        // the last eight; the values of the same sign with those magnitudes.
-        const auto [smallest, largest] = magnitudes_of_length(place.length, place.sign_mask != 0);
-        const std::uint32_t lowest = std::max(smallest, above_eight);
-        const std::uint32_t highest = std::min(largest, above_eight + 99'999'999);
-        last_eight_.first_value[i] = place.sign_mask != 0 ? 0u - highest : lowest;
-        last_eight_.value_span[i] = highest - lowest;
-        last_eight_.sign_mask[i] = place.sign_mask;
-        last_eight_.above_eight[i] = above_eight;
-        last_eight_.start[i] = place.end - 8;
-        std::array<unsigned char, 8> digit_bytes{};
-        std::array<char, 8> kept_bytes{};
-        for (std::uint32_t k = 0; k < 8; ++k) {
-            if (k >= 8 - std::min(place.length, 8u)) {
-                digit_bytes[k] = 0xFF;
-            } else {
-                kept_bytes[k] = text_[place.end - 8 + k];
-            }
+void progress_line_odometer::note_last_eight(std::size_t i, std::int32_t value) {
+    const number_place& place = places_[i];
+    const std::uint32_t magnitude = magnitude_of(value);
+    const std::uint32_t above_eight = magnitude / 100'000'000 * 100'000'000;
+    // The magnitudes of the same length, and of them those with the same digits above
+    // the last eight; the values of the same sign with those magnitudes.
+    const auto [smallest, largest] = magnitudes_of_length(place.length, place.sign_mask != 0);
+    const std::uint32_t lowest = std::max(smallest, above_eight);
+    const std::uint32_t highest = std::min(largest, above_eight + 99'999'999);
+    last_eight_.first_value[i] = place.sign_mask != 0 ? 0u - highest : lowest;
+    last_eight_.flipped_span[i] = (highest - lowest) ^ 0x8000'0000u;
+    last_eight_.sign_mask[i] = place.sign_mask;
+    last_eight_.sign_and_above_eight[i] = place.sign_mask + above_eight;
+    last_eight_.start[i] = place.end - 8;
+    std::array<unsigned char, 8> digit_bytes{};
+    std::array<char, 8> kept_bytes{};
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        if (k >= 8 - std::min(place.length, 8u)) {
+            digit_bytes[k] = 0xFF;
+        } else {
+            kept_bytes[k] = text_[place.end - 8 + k];
         }
-        std::memcpy(&last_eight_.digit_bytes[i], digit_bytes.data(), 8);
-        std::memcpy(&last_eight_.kept_bytes[i], kept_bytes.data(), 8);
     }
+    std::memcpy(&last_eight_.digit_bytes[i], digit_bytes.data(), 8);
+    std::memcpy(&last_eight_.kept_bytes[i], kept_bytes.data(), 8);
 }
 
 }  // namespace martingale

@@ -63,8 +63,8 @@ private:
     // Writes the numbers from number `first` (0 to 3) on anew, each after its label, and
     // the newline; those before it stay as they are.
     void format_from(std::size_t first, const progress_line& line);
-    // Works out last_eight_ for the template, which holds `line`.
-    void note_last_eight(const progress_line& line);
+    // Works out last_eight_ for number `i` (0 to 3) of the template, which holds `value`.
+    void note_last_eight(std::size_t i, std::int32_t value);
 
     std::array<char, written_size> text_{};
     std::array<number_place, 4> places_{};

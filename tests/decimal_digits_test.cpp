@@ -47,7 +47,7 @@ TEST(DecimalDigits, EightDigitsOneNumberAtATime) {
 // whose eight characters are all digits, of every positive value below 10^8.
 TEST(DecimalDigits, EightDigitsOfFourNumbersAtOnce) {
     last_eight_places places;
-    places.value_span.fill(99'999'999);
+    places.flipped_span.fill(99'999'999u ^ 0x8000'0000u);
     places.digit_bytes.fill(~std::uint64_t{0});
     places.start = {0, 9, 18, 27};
     const std::vector<std::uint32_t> numbers = numbers_below_10_8();
