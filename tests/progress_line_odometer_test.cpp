@@ -165,6 +165,8 @@ TEST(ProgressLineOdometer, EachKindOfTurnInEachPlace) {
             progress_line_odometer odometer;
             ASSERT_EQ(put_line(odometer, before), plain_line(before));
             EXPECT_EQ(put_line(odometer, after), plain_line(after));
+            // and back, from what the turn left
+            EXPECT_EQ(put_line(odometer, before), plain_line(before)) << "back";
         }
     }
 }
