@@ -10,7 +10,7 @@ void output_buffer::start_buffer() { setp(text_.data(), text_.data() + output_bu
 
 bool output_buffer::take_across(std::size_t count) {
     const std::size_t past_the_end = count - static_cast<std::size_t>(epptr() - pptr());
-    if (!sink_->write_buffer({pbase(), epptr()})) {
+    if (failed_ || !sink_->write_buffer({pbase(), epptr()})) {
         // The put area stays full, so every later character goes to overflow, which
         // refuses it.
         failed_ = true;

@@ -30,14 +30,14 @@ public:
     bool failed() const { return failed_; }
 
     // Where a writer may put up to output_buffer_slack characters in place, past the
-    // buffer's end if need be; nullptr once a write has failed. Writing there sends
-    // nothing: take() counts them in.
-    char* place() { return failed_ ? nullptr : pptr(); }
+    // buffer's end if need be. Writing there sends nothing: take() counts them in.
+    char* place() { return pptr(); }
 
     // Takes the first `count` (at most output_buffer_slack) characters written at
     // place() into the stream. When they run past the buffer's end, a further character
     // has come to the full buffer: it goes out, and the rest begin the next buffer.
-    // Returns false when that write fails; then nothing more is ever written.
+    // Returns false when that write fails, or once one has: the put area then stays
+    // full, so that every later character runs past its end and is refused.
     bool take(std::size_t count) {
         if (count <= static_cast<std::size_t>(epptr() - pptr())) {
             pbump(static_cast<int>(count));

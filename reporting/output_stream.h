@@ -20,7 +20,8 @@ public:
     }
 
     // Where a writer may put up to output_buffer_slack characters in place (see
-    // output_buffer::place()); nullptr when the stream is in error.
+    // output_buffer::place()); nullptr when the stream is in error, as it is after a
+    // failed write.
     char* place() { return good() ? buffer_.place() : nullptr; }
     // Takes `count` characters written at place() in; a failed write on the way puts the
     // stream in its error state, as a failed insertion would.

@@ -136,7 +136,10 @@ TEST(OutputBuffer, AFailedWriteOfCharactersWrittenInPlaceStopsAllLaterOutput) {
     EXPECT_TRUE(stream.out.bad());
     EXPECT_EQ(stream.out.place(), nullptr);
     stream.out.clear();  // even a stream that forgets its error never writes again
-    EXPECT_EQ(stream.out.place(), nullptr);
+    std::memcpy(stream.out.place(), text.data() + 520, 20);
+    stream.out.take(20);
+    EXPECT_TRUE(stream.out.bad());
+    stream.out.clear();
     stream.out << text;
     EXPECT_EQ(stream.fd.writes.size(), 1u);
     EXPECT_TRUE(stream.fd.received.empty());
