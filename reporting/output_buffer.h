@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
 #include <streambuf>
 
 #include "reporting/output_sink.h"
