@@ -1,8 +1,9 @@
 // Progress lines per second, in memory, over the program's own lines past its first
 // period: the parts of writing a line on their own (its characters formatted afresh, and
-// written by the odometer from the line before, both into a fixed array), and whole lines written into the 512-byte
-// output buffer over a sink that discards what it is given: by the stream's formatted
-// insertion (the definition), and by the program's writer, in place in the buffer.
+// written by the odometer from the line before, both into a fixed array), and whole
+// lines written into the 512-byte output buffer over a sink that discards what it is
+// given: by the stream's formatted insertion (the definition), and by the program's
+// writer, in place in the buffer, the lines that cross its end included.
 #include <benchmark/benchmark.h>
 
 #include <array>
