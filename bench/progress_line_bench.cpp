@@ -1,8 +1,9 @@
 // Progress lines per second, in memory, over the program's own lines past its first
 // period: the parts of writing a line on their own (its characters formatted afresh, and
-// the odometer turned from the line before), and whole lines written into the 512-byte
-// output buffer over a sink that discards what it is given: by the stream's formatted
-// insertion (the definition), and by the program's writer, in place in the buffer.
+// written by the odometer from the line before, both into a fixed array), and whole
+// lines written into the 512-byte output buffer over a sink that discards what it is
+// given: by the stream's formatted insertion (the definition), and by the program's
+// writer, in place in the buffer, the lines that cross its end included.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -65,8 +66,9 @@ void formatted_afresh(benchmark::State& state) {
 
 void odometer_turned(benchmark::State& state) {
     progress_line_odometer odometer;
+    std::array<char, progress_line_odometer::written_size> text;
     bench_lines(state, [&](const progress_line& line) {
-        benchmark::DoNotOptimize(odometer.update(line));
+        benchmark::DoNotOptimize(odometer.put(text.data(), line));
         benchmark::ClobberMemory();
     });
 }

@@ -1,10 +1,28 @@
 #include "reporting/output_buffer.h"
 
+#include <cstring>
+
 namespace martingale {
 
 output_buffer::output_buffer(output_sink& sink) : sink_(&sink) { start_buffer(); }
 
-void output_buffer::start_buffer() { setp(text_.data(), text_.data() + text_.size()); }
+void output_buffer::start_buffer() { setp(text_.data(), text_.data() + output_buffer_size); }
+
+bool output_buffer::take_across(std::size_t count) {
+    const std::size_t past_the_end = count - static_cast<std::size_t>(epptr() - pptr());
+    if (failed_ || !sink_->write_buffer({pbase(), epptr()})) {
+        // The put area stays full, so every later character goes to overflow, which
+        // refuses it.
+        failed_ = true;
+        pbump(static_cast<int>(epptr() - pptr()));
+        return false;
+    }
+    // What ran past the end begins the next buffer; a copy of fixed size moves it.
+    std::memcpy(text_.data(), text_.data() + output_buffer_size, output_buffer_slack);
+    start_buffer();
+    pbump(static_cast<int>(past_the_end));
+    return true;
+}
 
 output_buffer::int_type output_buffer::overflow(int_type ch) {
     if (failed_) {

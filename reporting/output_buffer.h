@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
 #include <streambuf>
 
 #include "reporting/output_sink.h"
 
 namespace martingale {
+
+// How many characters a writer in place may write past the buffer's end (see place()).
+inline constexpr std::size_t output_buffer_slack = 128;
 
 // A stream buffer that hands its text to an output_sink in whole buffers of 512
 // characters only: a buffer goes out when it is full and a further character arrives.
@@ -26,18 +28,22 @@ public:
 
     bool failed() const { return failed_; }
 
-    // Room for `size` characters in the current buffer, to write in place; empty when
-    // fewer are left or a write has failed. Writing there sends nothing: the buffer
-    // still goes out only when it is full and a further character arrives.
-    std::span<char> room(std::size_t size) {
-        if (failed_ || static_cast<std::size_t>(epptr() - pptr()) < size) {
-            return {};
-        }
-        return {pptr(), size};
-    }
+    // Where a writer may put up to output_buffer_slack characters in place, past the
+    // buffer's end if need be. Writing there sends nothing: take() counts them in.
+    char* place() { return pptr(); }
 
-    // Takes the first `count` characters of room(), written in place, into the buffer.
-    void advance(std::size_t count) { pbump(static_cast<int>(count)); }
+    // Takes the first `count` (at most output_buffer_slack) characters written at
+    // place() into the stream. When they run past the buffer's end, a further character
+    // has come to the full buffer: it goes out, and the rest begin the next buffer.
+    // Returns false when that write fails, or once one has: the put area then stays
+    // full, so that every later character runs past its end and is refused.
+    bool take(std::size_t count) {
+        if (count <= static_cast<std::size_t>(epptr() - pptr())) {
+            pbump(static_cast<int>(count));
+            return true;
+        }
+        return take_across(count);
+    }
 
 protected:
     int_type overflow(int_type ch) override;
@@ -45,10 +51,12 @@ protected:
 
 private:
     void start_buffer();
+    bool take_across(std::size_t count);
 
     output_sink* sink_;
     bool failed_ = false;
-    std::array<char, output_buffer_size> text_{};
+    // The buffer, and after it the room that characters written in place may run into.
+    std::array<char, output_buffer_size + output_buffer_slack> text_{};
 };
 
 }  // namespace martingale

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <ios>
 #include <locale>
 #include <ostream>
-#include <span>
 
 #include "reporting/output_buffer.h"
 
@@ -12,17 +12,24 @@ namespace martingale {
 // An output stream through its own output_buffer over `sink`, in the classic locale with
 // default formatting, that also offers a writer room in the buffer to write in place
 // (see write_progress_line).
-class output_stream : public std::ostream {
+class output_stream final : public std::ostream {
 public:
     explicit output_stream(output_sink& sink) : std::ostream(nullptr), buffer_(sink) {
         rdbuf(&buffer_);
         imbue(std::locale::classic());
     }
 
-    // Room for `size` characters in the buffer, to write in place; empty when fewer are
-    // left or the stream has failed. Written characters count once advance() takes them.
-    std::span<char> room(std::size_t size) { return good() ? buffer_.room(size) : std::span<char>{}; }
-    void advance(std::size_t count) { buffer_.advance(count); }
+    // Where a writer may put up to output_buffer_slack characters in place (see
+    // output_buffer::place()); nullptr when the stream is in error, as it is after a
+    // failed write.
+    char* place() { return good() ? buffer_.place() : nullptr; }
+    // Takes `count` characters written at place() in; a failed write on the way puts the
+    // stream in its error state, as a failed insertion would.
+    void take(std::size_t count) {
+        if (!buffer_.take(count)) {
+            setstate(std::ios::badbit);
+        }
+    }
 
     const output_buffer& buffer() const { return buffer_; }
 

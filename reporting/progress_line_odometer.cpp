@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-
-#include "reporting/eight_digits_four_times.h"
+#include <cstring>
+#include <utility>
 
 namespace martingale {
 
@@ -60,15 +60,20 @@ bool turn_number(char* text, number_place& place, std::int32_t value) {
     return true;
 }
 
+// The smallest and the largest magnitude of `length` digits of a signed 32-bit number
+// of the sign given.
+std::pair<std::uint32_t, std::uint32_t> magnitudes_of_length(std::uint32_t length, bool negative) {
+    return {length == 1 ? (negative ? 1u : 0u) : powers_of_ten[length - 1],
+            length == max_digits ? (negative ? 0x8000'0000u : 0x7FFF'FFFFu) : powers_of_ten[length] - 1};
+}
+
 // The place of `value` when its label starts at `label_start`.
 number_place place_after(std::size_t label_start, std::size_t label_size, std::int32_t value) {
     const std::uint32_t magnitude = magnitude_of(value);
     const auto length = static_cast<std::uint32_t>(decimal_length(magnitude));
     const bool negative = value < 0;
-    // The magnitudes of this length, and so the values of this sign and length.
-    const std::uint32_t smallest = length == 1 ? (negative ? 1u : 0u) : powers_of_ten[length - 1];
-    const std::uint32_t largest =
-        length == max_digits ? (negative ? 0x8000'0000u : 0x7FFF'FFFFu) : powers_of_ten[length] - 1;
+    // The values of this sign and length.
+    const auto [smallest, largest] = magnitudes_of_length(length, negative);
     return {.end = static_cast<std::uint32_t>(label_start + label_size) + (negative ? 1u : 0u) + length,
             .length = length,
             .sign_mask = negative ? 0xFFFF'FFFFu : 0u,
@@ -87,7 +92,12 @@ char* put_anew(char* text, number_place& place, std::size_t label_start, std::in
 
 }  // namespace
 
-progress_line_odometer::progress_line_odometer() { format_from(0, {}); }
+progress_line_odometer::progress_line_odometer() {
+    format_from(0, {});
+    for (std::size_t i = 0; i < 4; ++i) {
+        note_last_eight(i, 0);
+    }
+}
 
 void progress_line_odometer::format_from(std::size_t first, const progress_line& line) {
     char* const text = text_.data();
@@ -110,26 +120,12 @@ void progress_line_odometer::format_from(std::size_t first, const progress_line&
     size_ = static_cast<std::size_t>(end + 1 - text);
 }
 
-std::size_t progress_line_odometer::update_numbers(std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                                                   std::int32_t capital) {
+std::size_t progress_line_odometer::put_turned(char* out, std::int32_t series_number, std::int32_t wins,
+                                               std::int32_t losses, std::int32_t capital) {
     char* const text = text_.data();
-    // The usual line: every number keeps its sign, its length and its digits above the
-    // last eight, and the last eight of all four are worked out together.
-    const std::array<std::uint32_t, 4> last_eight{
-        last_eight_digits(places_[0], series_number), last_eight_digits(places_[1], wins),
-        last_eight_digits(places_[2], losses), last_eight_digits(places_[3], capital)};
-    if (std::max({last_eight[0], last_eight[1], last_eight[2], last_eight[3]}) < 100'000'000) {
-        put_eight_digits_four_times({text + places_[0].end - 8, text + places_[1].end - 8, text + places_[2].end - 8,
-                                     text + places_[3].end - 8},
-                                    last_eight);
-        put_back_label<series_number_label>(text, places_[0]);
-        put_back_label<wins_label>(text, places_[1]);
-        put_back_label<losses_label>(text, places_[2]);
-        put_back_label<capital_label>(text, places_[3]);
-        return size_;
-    }
     // The first number that moves what follows it, or 4 when none does; the numbers
-    // after it are not turned, since they are written anew.
+    // after it are not turned, since they are written anew. Each number before it turns
+    // where it stands, its last eight digits included, which the template lacks.
     const std::size_t moved = !turn_number<series_number_label>(text, places_[0], series_number) ? 0
                               : !turn_number<wins_label>(text, places_[1], wins)                 ? 1
                               : !turn_number<losses_label>(text, places_[2], losses)             ? 2
@@ -138,7 +134,44 @@ std::size_t progress_line_odometer::update_numbers(std::int32_t series_number, s
     if (moved < 4) {
         format_from(moved, {series_number, wins, losses, capital});
     }
+    // Each number that moved, or whose digits above the last eight changed, has new
+    // last eight places; the others keep theirs.
+    const std::array<std::int32_t, 4> values{series_number, wins, losses, capital};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint32_t offset = static_cast<std::uint32_t>(values[i]) - last_eight_.first_value[i];
+        if (i >= moved || offset > (last_eight_.flipped_span[i] ^ 0x8000'0000u)) {
+            note_last_eight(i, values[i]);
+        }
+    }
+    std::memcpy(out, text, written_size);
     return size_;
+}
+
+void progress_line_odometer::note_last_eight(std::size_t i, std::int32_t value) {
+    const number_place& place = places_[i];
+    const std::uint32_t magnitude = magnitude_of(value);
+    const std::uint32_t above_eight = magnitude / 100'000'000 * 100'000'000;
+    // The magnitudes of the same length, and of them those with the same digits above
+    // the last eight; the values of the same sign with those magnitudes.
+    const auto [smallest, largest] = magnitudes_of_length(place.length, place.sign_mask != 0);
+    const std::uint32_t lowest = std::max(smallest, above_eight);
+    const std::uint32_t highest = std::min(largest, above_eight + 99'999'999);
+    last_eight_.first_value[i] = place.sign_mask != 0 ? 0u - highest : lowest;
+    last_eight_.flipped_span[i] = (highest - lowest) ^ 0x8000'0000u;
+    last_eight_.sign_mask[i] = place.sign_mask;
+    last_eight_.sign_and_above_eight[i] = place.sign_mask + above_eight;
+    last_eight_.start[i] = place.end - 8;
+    std::array<unsigned char, 8> digit_bytes{};
+    std::array<char, 8> kept_bytes{};
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        if (k >= 8 - std::min(place.length, 8u)) {
+            digit_bytes[k] = 0xFF;
+        } else {
+            kept_bytes[k] = text_[place.end - 8 + k];
+        }
+    }
+    std::memcpy(&last_eight_.digit_bytes[i], digit_bytes.data(), 8);
+    std::memcpy(&last_eight_.kept_bytes[i], kept_bytes.data(), 8);
 }
 
 }  // namespace martingale

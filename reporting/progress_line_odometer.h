@@ -3,40 +3,47 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <cstring>
 
+#include "reporting/eight_digits_four_times.h"
 #include "reporting/progress_line.h"
 #include "reporting/progress_line_format.h"
 
 namespace martingale {
 
-// The characters of the latest progress line, kept from one line to the next so that a
-// new line only changes the digits that differ, as an odometer turns: the series number
-// grows by 10,000 a line and the counters by small amounts, so most lines rewrite the
-// last eight digits of each number where they stand (for a number of fewer digits, the
-// whole number, and the label that its leading zeros went over). Only the rare number
-// whose ninth or tenth digit changes is written anew in its place, and only a number
-// that changes its sign or its number of digits moves what follows it: then it and the
-// numbers after it are written anew. The characters are always those that
-// insert_progress_line inserts for the line.
+// Writes progress lines as an odometer turns: the series number grows by 10,000 a line
+// and the counters by small amounts, so from one line to the next most lines change only
+// the last eight digits of each number. The odometer keeps the characters of the latest
+// line as a template, in which everything but those last eight digits is right; the
+// usual line is the template copied whole, in one copy of fixed size, with each number's
+// last eight characters stored over it where they stand (for a number of fewer digits,
+// blended with the template's sign and label before it). Only the rare line on which a
+// number changes a digit above its last eight, its sign or its number of digits turns
+// the template first: a number whose sign or length changes moves what follows it, so
+// then it and the numbers after it are written anew.
 class progress_line_odometer {
 public:
+    // How many characters put() writes, the line's first: the longest line, rounded
+    // up to whole 16-byte pieces.
+    static constexpr std::size_t written_size = (max_progress_line_size + 15) / 16 * 16;
+
     // Starts at the line of four zeros.
     progress_line_odometer();
 
-    // Turns the text to `line`'s characters and returns their number.
-    std::size_t update(const progress_line& line) {
-        return update_numbers(line.series_number, line.wins, line.losses, line.capital);
+    // Writes `line`'s characters, the ones insert_progress_line inserts, from `out` on,
+    // and returns their number. It writes written_size characters there: what follows
+    // the line is left over from the template.
+    std::size_t put(char* out, const progress_line& line) {
+        std::memcpy(out, text_.data(), written_size);
+        if (put_last_eight_four_times(out, last_eight_, line.series_number, line.wins, line.losses, line.capital)) {
+            return size_;
+        }
+        return put_turned(out, line.series_number, line.wins, line.losses, line.capital);
     }
 
-    // The line's characters: text().size() of them, in storage that holds
-    // max_progress_line_size characters, so that a copy of fixed size may take them.
-    std::string_view text() const { return {text_.data(), size_}; }
-    const char* data() const { return text_.data(); }
-
-    // Where one number of the line stands: the end of its digits in the text and how
-    // many digits it has; its sign, as a mask of all ones when negative; the values of
-    // the same sign and length, first_value to first_value + value_span in 32-bit
+    // Where one number stands in the template: the end of its digits and how many
+    // digits it has; its sign, as a mask of all ones when negative; the values of the
+    // same sign and length, first_value to first_value + value_span in 32-bit
     // arithmetic; and its magnitude with its last eight digits taken away (a multiple
     // of 10^8).
     struct number_place {
@@ -49,16 +56,19 @@ public:
     };
 
 private:
-    // update's work, out of line, with the four numbers in registers (see
-    // format_progress_numbers).
-    std::size_t update_numbers(std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                               std::int32_t capital);
+    // The rare line: turns the template to the line's characters, all of them, and
+    // copies it whole to `out`. Out of line, with the four numbers in registers.
+    std::size_t put_turned(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
+                           std::int32_t capital);
     // Writes the numbers from number `first` (0 to 3) on anew, each after its label, and
     // the newline; those before it stay as they are.
     void format_from(std::size_t first, const progress_line& line);
+    // Works out last_eight_ for number `i` (0 to 3) of the template, which holds `value`.
+    void note_last_eight(std::size_t i, std::int32_t value);
 
-    std::array<char, max_progress_line_size> text_{};
+    std::array<char, written_size> text_{};
     std::array<number_place, 4> places_{};
+    last_eight_places last_eight_{};
     std::size_t size_ = 0;
 };
 

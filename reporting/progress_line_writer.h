@@ -1,10 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstring>
-#include <ios>
-#include <span>
-
 #include "reporting/output_stream.h"
 #include "reporting/progress_line.h"
 #include "reporting/progress_line_format.h"
@@ -12,21 +7,17 @@
 
 namespace martingale {
 
-// Writes the line's characters into `out` as fast as its output goes: `odometer`, which
-// holds the line before, turns to this line, and where the stream offers room for the
-// longest line its characters are copied there in place, in one copy of fixed size; near
-// the end of a buffer (or once the stream has failed) the line goes through the stream,
-// which writes out the full buffer when the line's next character arrives, and takes
-// nothing once it has failed.
+static_assert(progress_line_odometer::written_size <= output_buffer_slack,
+              "the odometer writes its characters in place, past the buffer's end if need be");
+
+// Writes the line's characters into `out`: `odometer`, which holds the line before,
+// writes them in place where the stream's buffer stands, and the stream takes them in;
+// when they run past the buffer's end, the full buffer goes out and the rest begin the
+// next. Once the stream is in error, nothing is written.
 inline void write_progress_line(output_stream& out, progress_line_odometer& odometer, const progress_line& line) {
-    const std::size_t size = odometer.update(line);
-    const std::span<char> room = out.room(max_progress_line_size);
-    if (!room.empty()) {
-        std::memcpy(room.data(), odometer.data(), max_progress_line_size);
-        out.advance(size);
-        return;
+    if (char* const place = out.place()) {
+        out.take(odometer.put(place, line));
     }
-    out.write(odometer.data(), static_cast<std::streamsize>(size));
 }
 
 // A report sink for the simulation that writes every tally it is given as a line on

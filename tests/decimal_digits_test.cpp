@@ -43,14 +43,20 @@ TEST(DecimalDigits, EightDigitsOneNumberAtATime) {
     }
 }
 
-// Each number in each of the four places, and nothing written between the places.
+// Each number in each of the four places, and nothing written between the places: places
+// whose eight characters are all digits, of every positive value below 10^8.
 TEST(DecimalDigits, EightDigitsOfFourNumbersAtOnce) {
+    last_eight_places places;
+    places.flipped_span.fill(99'999'999u ^ 0x8000'0000u);
+    places.digit_bytes.fill(~std::uint64_t{0});
+    places.start = {0, 9, 18, 27};
     const std::vector<std::uint32_t> numbers = numbers_below_10_8();
     for (std::size_t i = 0; i + 3 < numbers.size(); ++i) {
         const std::array<std::uint32_t, 4> values{numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]};
         std::array<char, 4 * 9> text;
         text.fill('#');
-        put_eight_digits_four_times({&text[0], &text[9], &text[18], &text[27]}, values);
+        const auto value = [&](std::size_t k) { return static_cast<std::int32_t>(values[k]); };
+        ASSERT_TRUE(put_last_eight_four_times(text.data(), places, value(0), value(1), value(2), value(3)));
         std::string expected;
         for (const std::uint32_t value : values) {
             expected += eight_digits_printed(value) + "#";

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <ostream>
 #include <span>
 #include <string>
@@ -92,21 +93,64 @@ TEST(OutputBuffer, AFailedWriteStopsAllLaterOutput) {
     EXPECT_EQ(stream.fd.received, text.substr(0, 512));
 }
 
-// Room to write in place is the buffer's own put area, given only while the whole of
-// it fits and the stream is good.
-TEST(OutputBuffer, OffersRoomOnlyWhereTheWholeOfItFits) {
+// Characters written in place at the buffer's place, and taken in, go out as inserted
+// ones do: a buffer only once it is full and a further character has come, the
+// characters past its end at the start of the next, and nothing after a failed write.
+TEST(OutputBuffer, CharactersWrittenInPlaceGoOutInWholeBuffers) {
+    struct in_place_case {
+        const char* what;
+        std::size_t before;   // characters inserted first
+        std::size_t written;  // then written in place
+    };
+    const std::vector<in_place_case> cases{
+        {"inside the buffer", 100, output_buffer_slack},
+        {"up to its very end", 500, 12},
+        {"one past its end", 500, 13},
+        {"past its end", 450, output_buffer_slack},
+        {"all past the end of a full buffer", 512, output_buffer_slack},
+        {"into a buffer just begun", 513, 40},
+    };
+    for (const in_place_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_output_stream stream;
+        const std::string text = sample_text(c.before + c.written + 600);
+        stream.out << text.substr(0, c.before);
+        char* const place = stream.out.place();
+        ASSERT_NE(place, nullptr);
+        std::memcpy(place, text.data() + c.before, c.written);
+        stream.out.take(c.written);
+        const std::size_t total = c.before + c.written;
+        EXPECT_EQ(stream.fd.received.size(), (total - 1) / 512 * 512);
+        stream.out << text.substr(total);
+        EXPECT_EQ(stream.fd.received, text.substr(0, (text.size() - 1) / 512 * 512));
+        EXPECT_TRUE(stream.out.good());
+    }
+}
+
+TEST(OutputBuffer, AFailedWriteOfCharactersWrittenInPlaceStopsAllLaterOutput) {
+    fake_output_stream stream{{fails(EIO)}};
+    const std::string text = sample_text(1100);
+    stream.out << text.substr(0, 500);
+    std::memcpy(stream.out.place(), text.data() + 500, 20);
+    stream.out.take(20);
+    EXPECT_TRUE(stream.out.bad());
+    EXPECT_EQ(stream.out.place(), nullptr);
+    stream.out.clear();  // even a stream that forgets its error never writes again
+    std::memcpy(stream.out.place(), text.data() + 520, 20);
+    stream.out.take(20);
+    EXPECT_TRUE(stream.out.bad());
+    stream.out.clear();
+    stream.out << text;
+    EXPECT_EQ(stream.fd.writes.size(), 1u);
+    EXPECT_TRUE(stream.fd.received.empty());
+}
+
+// A stream in error offers no place, even while its buffer is good.
+TEST(OutputBuffer, AStreamInErrorOffersNoPlace) {
     fake_output_stream stream;
-    stream.out << sample_text(500);
-    EXPECT_EQ(stream.out.room(12).size(), 12u);
-    EXPECT_TRUE(stream.out.room(13).empty());
-    const std::span<char> room = stream.out.room(12);
-    std::fill(room.begin(), room.end(), '#');
-    stream.out.advance(room.size());
-    EXPECT_TRUE(stream.out.room(1).empty());
-    stream.out << 'z';
-    EXPECT_EQ(stream.fd.received, sample_text(500) + std::string(12, '#'));
+    EXPECT_NE(stream.out.place(), nullptr);
     stream.out.setstate(std::ios::failbit);
-    EXPECT_TRUE(stream.out.room(1).empty());
+    EXPECT_EQ(stream.out.place(), nullptr);
 }
 
 // A real pipe, left non-blocking and nearly full: writes would block until the

@@ -150,6 +150,44 @@ TEST(ProgressLineFastPath, TheProgramsLinesGoOutInWholeBuffersAsTheyFill) {
                             [](std::size_t size) { return size == output_buffer_size; }));
 }
 
+// One odometer writes line after line in place, each at another place of a buffer: every
+// place from the first character to the very end, so that lines fit with room to spare,
+// end exactly at the buffer's end, start right at it or cross it. The program's own
+// lines, and the same lines with long numbers of both signs.
+TEST(ProgressLineFastPath, LinesInTurnAtEveryPlaceOfABuffer) {
+    random_source source;
+    source.seed(initial_seed);
+    series_tally tally;
+    recorded_reports played;
+    play_series_one_by_one(tally, source, std::uint64_t{report_interval} * 2 * output_buffer_size + 1, played);
+    for (const std::uint32_t shift : {0u, 2'000'000'000u}) {
+        SCOPED_TRACE("numbers shifted by " + std::to_string(shift));
+        fake_output_stream stream;
+        progress_line_odometer odometer;
+        std::string expected;
+        for (std::size_t k = 0; k < played.reports.size(); ++k) {
+            const progress_line& line = played.reports[k];
+            const auto shifted = [&](std::int32_t value) {
+                return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + shift);
+            };
+            const progress_line next{shifted(line.series_number), shifted(line.wins), line.losses, -shifted(line.wins)};
+            // Characters up to place 1 + k % 512 of a buffer; the place after a full buffer is
+            // its end, as the buffer goes out only when a further character comes.
+            const std::size_t place = 1 + k % output_buffer_size;
+            const std::size_t filled =
+                (place + output_buffer_size - expected.size() % output_buffer_size) % output_buffer_size;
+            const std::string before = filler(filled);
+            stream.out << before;
+            write_progress_line(stream.out, odometer, next);
+            expected += before + plain_line(next);
+            ASSERT_EQ(stream.fd.received, expected.substr(0, written_after(expected.size()))) << "line " << k;
+        }
+        EXPECT_TRUE(stream.out.good());
+        EXPECT_TRUE(std::all_of(stream.fd.writes.begin(), stream.fd.writes.end(),
+                                [](std::size_t size) { return size == output_buffer_size; }));
+    }
+}
+
 TEST(ProgressLineFastPath, NothingReachesTheDescriptorAfterAFailedWrite) {
     for (const write_reply failure : {fails(EIO), takes(100)}) {
         SCOPED_TRACE(failure.accept < 0 ? "a failed write" : "a short write, then a failed one");

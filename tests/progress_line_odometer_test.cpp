@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "reporting/progress_line.h"
+#include "reporting/progress_line_format.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "tests/recorded_reports.h"
@@ -28,9 +30,26 @@ std::string plain_line(const progress_line& line) {
     return out.str();
 }
 
-// Where digit counts and signs change, and each end of the signed 32-bit range.
+// The characters of the odometer's next line, as it writes them into storage of its
+// written size; it must write nothing after that.
+std::string put_line(progress_line_odometer& odometer, const progress_line& line) {
+    std::array<char, progress_line_odometer::written_size + 16> text;
+    text.fill('#');
+    const std::size_t size = odometer.put(text.data(), line);
+    EXPECT_TRUE(std::all_of(text.begin() + progress_line_odometer::written_size, text.end(), [](char c) {
+        return c == '#';
+    })) << "wrote past its written size";
+    EXPECT_LE(size, max_progress_line_size);
+    return std::string(text.data(), size);
+}
+
+// Where digit counts and signs change, where the digits above the last eight do, and
+// each end of the signed 32-bit range.
 std::vector<std::uint32_t> boundaries() {
     std::vector<std::uint32_t> found{0, 0x7FFF'FFFFu, 0x8000'0000u};
+    for (std::uint32_t above_eight = 200'000'000; above_eight <= 2'100'000'000; above_eight += 100'000'000) {
+        found.insert(found.end(), {above_eight, 0u - above_eight});
+    }
     for (std::uint32_t power = 1; power <= 1'000'000'000u; power *= 10) {
         found.insert(found.end(), {power, 0u - power});
         if (power == 1'000'000'000u) {
@@ -68,8 +87,8 @@ struct counter_walk {
 };
 
 TEST(ProgressLineOdometer, StartsAtTheLineOfZeros) {
-    const progress_line_odometer odometer;
-    EXPECT_EQ(odometer.text(), plain_line({}));
+    progress_line_odometer odometer;
+    EXPECT_EQ(put_line(odometer, {}), plain_line({}));
 }
 
 TEST(ProgressLineOdometer, TurnsAsTheDefinitionWritesOverRandomWalksAcrossEveryBoundary) {
@@ -92,9 +111,8 @@ TEST(ProgressLineOdometer, TurnsAsTheDefinitionWritesOverRandomWalksAcrossEveryB
             }
             const progress_line next{counters[0].shown(), counters[1].shown(), counters[2].shown(),
                                      counters[3].shown()};
-            const std::size_t size = odometer.update(next);
-            ASSERT_EQ(odometer.text(), plain_line(next)) << "walk " << walk << ", line " << line << ": " << next;
-            ASSERT_EQ(size, odometer.text().size());
+            ASSERT_EQ(put_line(odometer, next), plain_line(next))
+                << "walk " << walk << ", line " << line << ": " << next;
         }
     }
 }
@@ -118,6 +136,9 @@ TEST(ProgressLineOdometer, EachKindOfTurnInEachPlace) {
         {"a number of one digit", 3, 7},
         {"a number of six digits past its fourth", 100'000, 999'999},
         {"a number of ten digits past its eighth", 1'000'000'000, highest},
+        {"a digit above the last eight", 199'999'999, 200'000'000},
+        {"a digit above the last eight, downward", 1'300'000'000, 1'299'999'999},
+        {"a digit above the last eight of a negative number", -1'299'999'999, -1'300'000'000},
         {"one digit more", 9'999, 10'000},
         {"one digit fewer", 10'000'000, 9'999'999},
         {"to zero", 1, 0},
@@ -142,10 +163,10 @@ TEST(ProgressLineOdometer, EachKindOfTurnInEachPlace) {
             *before_numbers[place] = t.before;
             *after_numbers[place] = t.after;
             progress_line_odometer odometer;
-            odometer.update(before);
-            ASSERT_EQ(odometer.text(), plain_line(before));
-            odometer.update(after);
-            EXPECT_EQ(odometer.text(), plain_line(after));
+            ASSERT_EQ(put_line(odometer, before), plain_line(before));
+            EXPECT_EQ(put_line(odometer, after), plain_line(after));
+            // and back, from what the turn left
+            EXPECT_EQ(put_line(odometer, before), plain_line(before)) << "back";
         }
     }
 }
@@ -172,8 +193,10 @@ TEST(ProgressLineOdometer, TheProgramsLinesPastEachWrapAndFarOut) {
     period_engine engine{table_storage, fastest_block_kernel().book_blocks};
     progress_line_odometer odometer;
     progress_line last{};
+    std::array<char, progress_line_odometer::written_size> text;
+    std::size_t size = 0;
     const auto turn = [&](const progress_line& reported) {
-        odometer.update(reported);
+        size = odometer.put(text.data(), reported);
         last = reported;
     };
     std::uint64_t line = 0;  // lines played
@@ -184,7 +207,7 @@ TEST(ProgressLineOdometer, TheProgramsLinesPastEachWrapAndFarOut) {
         }
         for (; line < w.line + 500; ++line) {
             engine.play_to_next_line(turn);
-            ASSERT_EQ(odometer.text(), plain_line(last)) << "line " << line + 1;
+            ASSERT_EQ(std::string(text.data(), size), plain_line(last)) << "line " << line + 1;
             if (line + 1 == 250'000'000) {
                 EXPECT_EQ(last, known_far_line);
             }
