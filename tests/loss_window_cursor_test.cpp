@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace martingale {
@@ -25,6 +27,17 @@ std::unique_ptr<table_with_storage> table_of(std::uint32_t period_series, const 
     }
     EXPECT_TRUE(made->table.finish(period_series));
     return made;
+}
+
+// Lost series in runs: each pair is the first position of a run and how many follow on.
+std::vector<std::uint32_t> runs_of(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> runs) {
+    std::vector<std::uint32_t> positions;
+    for (const auto& [first, length] : runs) {
+        for (std::uint32_t i = 0; i < length; ++i) {
+            positions.push_back(first + i);
+        }
+    }
+    return positions;
 }
 
 TEST(LossWindowCursor, CountsEachWindowFromWhereTheLastOneEnded) {
@@ -60,6 +73,14 @@ TEST(LossWindowCursor, CountsEachWindowFromWhereTheLastOneEnded) {
           {2 * widest_loss_gap - 1, 1, 3 * widest_loss_gap},
           {1, 1, 3 * widest_loss_gap + 1},
           {4 * widest_loss_gap, 3, 3 * widest_loss_gap + 1}}},
+        // A lost series exactly widest_group_window before a window's end, counted in
+        // lanes (a full group) and one by one (the last few), and a window one longer.
+        {"windows of the longest counted in one go, from a lost series",
+         2 * widest_group_window + 1,
+         runs_of({{0, loss_group}, {widest_group_window, loss_group - 1}}),
+         {{widest_group_window, loss_group, widest_group_window},
+          {widest_group_window, loss_group - 1, 2 * widest_group_window},
+          {widest_group_window + 2, loss_group + 1, widest_group_window + 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -87,8 +87,8 @@ TEST(LostSeriesTable, TakesNothingOnceFinished) {
     lost_series_table table{storage};
     ASSERT_TRUE(table.add(1));
     ASSERT_TRUE(table.finish(10));
-    EXPECT_FALSE(table.add(2));
     EXPECT_FALSE(table.finish(10));
+    EXPECT_FALSE(table.add(2));
     EXPECT_FALSE(table.fit_for_use());
 }
 
