@@ -37,11 +37,32 @@ struct last_eight_places {
 // Writes the last eight characters of each of the four values at their places in
 // `line`: the value's last eight digits, leading zeros included, in the bytes of its
 // digits, and the kept characters in the others. Returns false, writing nothing, when a
-// value lies outside the values of its place. On x86-64 the four are worked out together
-// in the lanes of SSE2 registers; elsewhere one after the other.
-inline bool put_last_eight_four_times(char* line, const last_eight_places& places, std::int32_t first,
+// value lies outside the values of its place. This form works out one number after
+// the other, on any processor.
+inline bool put_last_eight_one_by_one(char* line, const last_eight_places& places, std::int32_t first,
                                       std::int32_t second, std::int32_t third, std::int32_t fourth) {
+    const std::array<std::uint32_t, 4> values{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second),
+                                              static_cast<std::uint32_t>(third), static_cast<std::uint32_t>(fourth)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (values[i] - places.first_value[i] > (places.flipped_span[i] ^ 0x8000'0000u)) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::array<char, 8> digits;
+        put_eight_digits(digits.data(), (values[i] ^ places.sign_mask[i]) - places.sign_and_above_eight[i]);
+        std::uint64_t characters;
+        std::memcpy(&characters, digits.data(), 8);
+        characters = (characters & places.digit_bytes[i]) | places.kept_bytes[i];
+        std::memcpy(line + places.start[i], &characters, 8);
+    }
+    return true;
+}
+
 #if defined(__SSE2__) || defined(_M_X64)
+// The same, the four worked out together in the lanes of SSE2 registers.
+inline bool put_last_eight_in_lanes(char* line, const last_eight_places& places, std::int32_t first,
+                                    std::int32_t second, std::int32_t third, std::int32_t fourth) {
     const auto load = [](const auto& lanes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data())); };
     const __m128i values = _mm_setr_epi32(first, second, third, fourth);
     // value - first_value > span, unsigned: SSE2 compares signed, so both sides have
@@ -85,24 +106,18 @@ inline bool put_last_eight_four_times(char* line, const last_eight_places& place
     };
     put_two_numbers(_mm_unpacklo_epi16(hundreds, rest), 0);
     put_two_numbers(_mm_unpackhi_epi16(hundreds, rest), 2);
-#else
-    const std::array<std::uint32_t, 4> values{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second),
-                                              static_cast<std::uint32_t>(third), static_cast<std::uint32_t>(fourth)};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (values[i] - places.first_value[i] > (places.flipped_span[i] ^ 0x8000'0000u)) {
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::array<char, 8> digits;
-        put_eight_digits(digits.data(), (values[i] ^ places.sign_mask[i]) - places.sign_and_above_eight[i]);
-        std::uint64_t characters;
-        std::memcpy(&characters, digits.data(), 8);
-        characters = (characters & places.digit_bytes[i]) | places.kept_bytes[i];
-        std::memcpy(line + places.start[i], &characters, 8);
-    }
-#endif
     return true;
+}
+#endif
+
+// Picks the lanes where there are any.
+inline bool put_last_eight_four_times(char* line, const last_eight_places& places, std::int32_t first,
+                                      std::int32_t second, std::int32_t third, std::int32_t fourth) {
+#if defined(__SSE2__) || defined(_M_X64)
+    return put_last_eight_in_lanes(line, places, first, second, third, fourth);
+#else
+    return put_last_eight_one_by_one(line, places, first, second, third, fourth);
+#endif
 }
 
 }  // namespace martingale
