@@ -1,10 +1,9 @@
 // The replay's cost per line in memory, past the first period, over the table of the
 // generator's real period: counting a window's lost series with the cursor (and, beside
-// it, passing them one after another), replaying a
-// line into a sink that only counts, a replayed line written by the program's writer
-// into the 512-byte output buffer over a sink that discards what it is given, and the
-// period engine's whole step to its next line with that writer, into nothing and
-// through the system to /dev/null.
+// it, passing them one after another), replaying a line into a sink that only counts, a
+// replayed line written by the program's writer into the 512-byte output buffer over a
+// sink that discards what it is given, and the period engine's whole step to its next
+// line with that writer, into nothing and through the system to /dev/null.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
