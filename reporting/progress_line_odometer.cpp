@@ -17,46 +17,17 @@ char* label_start_of(char* text, const number_place& place) {
     return text + place.end - place.length - (place.sign_mask & 1) - label.size();
 }
 
-// After the last eight digits of a shorter number went in, the leading zeros among them
-// lie on its sign and its label: they go back over them.
+// Turns one number of the line, standing at `place`, to `value`: writes it anew with its
+// label where it stands and returns true; or returns false, changing nothing, when the
+// number changes its sign or its number of digits, so that it and the numbers after it
+// must be written anew further on or back. The values of one sign and one length are one
+// run of signed numbers, so one unsigned comparison tells.
 template <const std::string_view& label>
-void put_back_label(char* text, const number_place& place) {
-    if (place.length < 8) {
-        char* const label_start = label_start_of<label>(text, place);
-        std::memcpy(label_start, label.data(), label.size());
-        if (place.sign_mask != 0) {
-            label_start[label.size()] = '-';
-        }
-    }
-}
-
-// The last eight digits of `value` when it keeps the sign, the length and the digits
-// above the last eight of the number at `place`; else a number of 10^8 or more. The
-// values of one sign and one length are one run of signed numbers, so one unsigned
-// comparison tells whether the sign or the length changes.
-std::uint32_t last_eight_digits(const number_place& place, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint32_t last_eight = ((bits ^ place.sign_mask) - place.sign_mask) - place.above_eight;
-    return bits - place.first_value > place.value_span ? 0xFFFF'FFFFu : last_eight;
-}
-
-// Turns one number of the line, standing at `place`, to `value` in place, and returns
-// true; or returns false, changing nothing, when the number changes its sign or its
-// number of digits, so that it and the numbers after it must be written anew.
-template <const std::string_view& label>
-bool turn_number(char* text, number_place& place, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    if (bits - place.first_value > place.value_span) {
+bool turn_number(char* text, const number_place& place, std::int32_t value) {
+    if (static_cast<std::uint32_t>(value) - place.first_value > place.value_span) {
         return false;
     }
-    if (const std::uint32_t last_eight = last_eight_digits(place, value); last_eight < 100'000'000) {
-        put_eight_digits(text + place.end - 8, last_eight);
-        put_back_label<label>(text, place);
-    } else {
-        put_label_and_number<label>(label_start_of<label>(text, place), value, place.length);
-        const std::uint32_t magnitude = (bits ^ place.sign_mask) - place.sign_mask;
-        place.above_eight = magnitude / 100'000'000 * 100'000'000;
-    }
+    put_label_and_number<label>(label_start_of<label>(text, place), value, place.length);
     return true;
 }
 
@@ -78,8 +49,7 @@ number_place place_after(std::size_t label_start, std::size_t label_size, std::i
             .length = length,
             .sign_mask = negative ? 0xFFFF'FFFFu : 0u,
             .first_value = negative ? 0u - largest : smallest,
-            .value_span = largest - smallest,
-            .above_eight = magnitude / 100'000'000 * 100'000'000};
+            .value_span = largest - smallest};
 }
 
 // Writes `value` and its label anew from `label_start` on and notes its place there.
@@ -124,8 +94,7 @@ std::size_t progress_line_odometer::put_turned(char* out, std::int32_t series_nu
                                                std::int32_t losses, std::int32_t capital) {
     char* const text = text_.data();
     // The first number that moves what follows it, or 4 when none does; the numbers
-    // after it are not turned, since they are written anew. Each number before it turns
-    // where it stands, its last eight digits included, which the template lacks.
+    // after it are not turned, since they are written anew.
     const std::size_t moved = !turn_number<series_number_label>(text, places_[0], series_number) ? 0
                               : !turn_number<wins_label>(text, places_[1], wins)                 ? 1
                               : !turn_number<losses_label>(text, places_[2], losses)             ? 2
@@ -134,14 +103,9 @@ std::size_t progress_line_odometer::put_turned(char* out, std::int32_t series_nu
     if (moved < 4) {
         format_from(moved, {series_number, wins, losses, capital});
     }
-    // Each number that moved, or whose digits above the last eight changed, has new
-    // last eight places; the others keep theirs.
     const std::array<std::int32_t, 4> values{series_number, wins, losses, capital};
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t offset = static_cast<std::uint32_t>(values[i]) - last_eight_.first_value[i];
-        if (i >= moved || offset > (last_eight_.flipped_span[i] ^ 0x8000'0000u)) {
-            note_last_eight(i, values[i]);
-        }
+        note_last_eight(i, values[i]);
     }
     std::memcpy(out, text, written_size);
     return size_;

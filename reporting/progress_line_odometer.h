@@ -44,15 +44,13 @@ public:
     // Where one number stands in the template: the end of its digits and how many
     // digits it has; its sign, as a mask of all ones when negative; the values of the
     // same sign and length, first_value to first_value + value_span in 32-bit
-    // arithmetic; and its magnitude with its last eight digits taken away (a multiple
-    // of 10^8).
+    // arithmetic.
     struct number_place {
         std::uint32_t end = 0;
         std::uint32_t length = 0;
         std::uint32_t sign_mask = 0;
         std::uint32_t first_value = 0;
         std::uint32_t value_span = 0;
-        std::uint32_t above_eight = 0;
     };
 
 private:
