@@ -66,7 +66,6 @@ private:
         // The first period's series are numbered from 0, so their count is the next number.
         const bool table_whole = table_.finish(tally_.series_number);
         if (starts_over && table_whole) {
-            cursor_ = loss_window_cursor{table_};
             stage_ = stage::replay;
         } else {
             series_left_ = std::numeric_limits<std::uint64_t>::max();
@@ -75,7 +74,7 @@ private:
     }
 
     lost_series_table table_;
-    loss_window_cursor cursor_;  // set at the period's start once the table is whole
+    loss_window_cursor cursor_;  // at the period's start until the replay moves it
     block_engine blocks_;
     std::uint64_t series_left_;  // of the first period, then of the block engine's run
     stage stage_ = stage::first_period;
