@@ -8,8 +8,7 @@ output_buffer::output_buffer(output_sink& sink) : sink_(&sink) { start_buffer();
 
 void output_buffer::start_buffer() { setp(text_.data(), text_.data() + output_buffer_size); }
 
-bool output_buffer::take_across(std::size_t count) {
-    const std::size_t past_the_end = count - static_cast<std::size_t>(epptr() - pptr());
+bool output_buffer::send_full_buffer() {
     if (failed_ || !sink_->write_buffer({pbase(), epptr()})) {
         // The put area stays full, so every later character goes to overflow, which
         // refuses it.
@@ -17,9 +16,17 @@ bool output_buffer::take_across(std::size_t count) {
         pbump(static_cast<int>(epptr() - pptr()));
         return false;
     }
+    start_buffer();
+    return true;
+}
+
+bool output_buffer::take_across(std::size_t count) {
+    const std::size_t past_the_end = count - static_cast<std::size_t>(epptr() - pptr());
+    if (!send_full_buffer()) {
+        return false;
+    }
     // What ran past the end begins the next buffer; a copy of fixed size moves it.
     std::memcpy(text_.data(), text_.data() + output_buffer_size, output_buffer_slack);
-    start_buffer();
     pbump(static_cast<int>(past_the_end));
     return true;
 }
@@ -33,13 +40,8 @@ output_buffer::int_type output_buffer::overflow(int_type ch) {
         // stays, and a full one waits for the character after it.
         return traits_type::not_eof(ch);
     }
-    if (pptr() == epptr()) {
-        // On failure the put area stays full, so every later character comes back here.
-        if (!sink_->write_buffer({pbase(), pptr()})) {
-            failed_ = true;
-            return traits_type::eof();
-        }
-        start_buffer();
+    if (pptr() == epptr() && !send_full_buffer()) {
+        return traits_type::eof();
     }
     *pptr() = traits_type::to_char_type(ch);
     pbump(1);

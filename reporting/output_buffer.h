@@ -51,6 +51,9 @@ protected:
 
 private:
     void start_buffer();
+    // Hands the full buffer to the sink and starts the next; returns false when the
+    // write fails, or once one has.
+    bool send_full_buffer();
     bool take_across(std::size_t count);
 
     output_sink* sink_;
