@@ -39,6 +39,7 @@
 #include <utility>
 
 #include "reporting/output_sink.h"
+#include "simulation/simulation_constants.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
 #include "tests/read_with_deadline.h"
@@ -50,7 +51,9 @@ using std::chrono::steady_clock;
 
 constexpr std::size_t buffer_size = output_buffer_size;
 constexpr auto patience = std::chrono::seconds(60);  // for one run, start to its last mark
-constexpr std::size_t first_period_lines = 107'480;  // the lines of the first period's series
+// The first period's lines: 107,480, the last of them the one in whose window the
+// period ends.
+constexpr std::size_t first_period_lines = series_per_period / report_interval + 1;
 constexpr std::size_t kept_bytes = std::size_t{1} << 20;
 
 std::string program_path = MARTINGALE_PROGRAM;
@@ -366,7 +369,12 @@ void against_the_writer_into(benchmark::State& state) {
 
 // From the start: the first lines, the first period's, and far past it.
 void from_the_start(benchmark::internal::Benchmark* run) {
-    run->Arg(1000)->Arg(107'480)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    run->Arg(1000)
+        ->Arg(first_period_lines)
+        ->Arg(1'000'000)
+        ->Arg(10'000'000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 // Past the first period: a smoke test's few lines, and enough to time.
