@@ -7,13 +7,13 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "tools/plot_capital/blocked_signals.h"
 #include "tools/plot_capital/chart_error.h"
 #include "tools/plot_capital/disk_space.h"
 #include "tools/plot_capital/named_file_cleanup.h"
+#include "tools/plot_capital/scratch_file.h"
 #include "tools/plot_capital/whole_chart.h"
 #include "tools/plot_capital/write_all.h"
 
@@ -74,11 +74,6 @@ int copy_chart(int from, int to) {
 int close_checked_copy(int fd) {
     const int second = dup(fd);
     return second < 0 || close(second) != 0 ? errno : 0;
-}
-
-std::string scratch_directory() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
 }
 
 }  // namespace
