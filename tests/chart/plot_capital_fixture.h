@@ -28,6 +28,7 @@ std::pair<unsigned, unsigned> png_size(const std::filesystem::path& path);
 // Whether `bytes` are a PNG from its signature to its IEND chunk.
 bool is_whole_png(const std::string& bytes);
 
+// The names in `directory`, in order.
 std::vector<std::string> files_in(const std::filesystem::path& directory);
 
 // Makes `directory`/gnuplot, a shell script that stands in for gnuplot; returns the PATH that
