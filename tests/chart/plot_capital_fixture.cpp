@@ -1,6 +1,7 @@
 #include "tests/chart/plot_capital_fixture.h"
 
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +48,10 @@ std::vector<std::string> files_in(const fs::path& directory) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void write_input(int fd, const std::string& text) {
+    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
 }
 
 std::string fake_gnuplot(const fs::path& directory, const std::string& script) {

@@ -31,6 +31,10 @@ bool is_whole_png(const std::string& bytes);
 // The names in `directory`, in order.
 std::vector<std::string> files_in(const std::filesystem::path& directory);
 
+// Writes `text` to the tool's input `fd` in a single write, as into a pipe with room for it;
+// fails the test when less is written.
+void write_input(int fd, const std::string& text);
+
 // Makes `directory`/gnuplot, a shell script that stands in for gnuplot; returns the PATH that
 // finds it first.
 std::string fake_gnuplot(const std::filesystem::path& directory, const std::string& script);
