@@ -54,6 +54,19 @@ void write_input(int fd, const std::string& text) {
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
 }
 
+captured::captured() : file_(std::tmpfile(), &std::fclose) {}
+
+int captured::fd() const { return fileno(file_.get()); }
+
+std::string captured::text() const {
+    std::rewind(file_.get());
+    std::string text;
+    for (int c; (c = std::fgetc(file_.get())) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
 std::string fake_gnuplot(const fs::path& directory, const std::string& script) {
     fs::create_directories(directory);
     const fs::path fake = directory / "gnuplot";

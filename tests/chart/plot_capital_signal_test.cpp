@@ -11,9 +11,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,24 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using martingale::child_process;
 using martingale::describe_wait_status;
-
-// A file for a child's standard output or error, read back afterwards.
-class captured {
-public:
-    captured() : file_(std::tmpfile(), &std::fclose) {}
-    int fd() const { return fileno(file_.get()); }
-    std::string text() const {
-        std::rewind(file_.get());
-        std::string text;
-        for (int c; (c = std::fgetc(file_.get())) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        return text;
-    }
-
-private:
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
-};
 
 std::string first_lines(int count) {
     const std::string lines = fixture();
