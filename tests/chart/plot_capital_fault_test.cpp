@@ -113,10 +113,6 @@ TEST_F(PlotCapital, AFailedSyncOfTheDirectoryIsReported) {
     }
 }
 
-void write_all(int fd, const std::string& text) {
-    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
-}
-
 // ".plot-capital-", 12 letters or digits, ".png".
 bool is_random_name(const std::string& name) {
     const std::string start = ".plot-capital-";
@@ -142,7 +138,7 @@ TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
         martingale::pipe_ends input;
         child_process running{tool,          {"-o", chart.string()}, with_faults("tmpfile"),
                               STDOUT_FILENO, STDERR_FILENO,          input.read};
-        write_all(input.write, lines);
+        write_input(input.write, lines);
         ASSERT_TRUE(drained(input.read, child_process::patience)) << "lines not read before signal " << signal;
         const std::vector<std::string> making = files_in(directory);
         ASSERT_EQ(making.size(), 1u) << signal;

@@ -1,7 +1,9 @@
 #include "tests/chart/plot_capital_fixture.h"
 
 #include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,7 +46,25 @@ std::vector<std::string> files_in(const fs::path& directory) {
     for (const auto& entry : fs::directory_iterator(directory)) {
         names.push_back(entry.path().filename());
     }
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+void write_input(int fd, const std::string& text) {
+    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+}
+
+captured::captured() : file_(std::tmpfile(), &std::fclose) {}
+
+int captured::fd() const { return fileno(file_.get()); }
+
+std::string captured::text() const {
+    std::rewind(file_.get());
+    std::string text;
+    for (int c; (c = std::fgetc(file_.get())) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    return text;
 }
 
 std::string fake_gnuplot(const fs::path& directory, const std::string& script) {

@@ -4,7 +4,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +30,24 @@ std::pair<unsigned, unsigned> png_size(const std::filesystem::path& path);
 // Whether `bytes` are a PNG from its signature to its IEND chunk.
 bool is_whole_png(const std::string& bytes);
 
+// The names in `directory`, in order.
 std::vector<std::string> files_in(const std::filesystem::path& directory);
+
+// Writes `text` to the tool's input `fd` in a single write, as into a pipe with room for it;
+// fails the test when less is written.
+void write_input(int fd, const std::string& text);
+
+// A file for a child's standard output or error, read back afterwards.
+class captured {
+public:
+    captured();
+    int fd() const;
+    // All that was written to it.
+    std::string text() const;
+
+private:
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
+};
 
 // Makes `directory`/gnuplot, a shell script that stands in for gnuplot; returns the PATH that
 // finds it first.

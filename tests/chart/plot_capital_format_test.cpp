@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,18 +161,13 @@ TEST_F(PlotCapital, ANameOfNoKnownFormatIsRefusedBeforeTheInputIsRead) {
     };
     for (const auto& c : cases) {
         martingale::pipe_ends input;
-        std::FILE* err = std::tmpfile();
-        martingale::child_process running{tool, c.arguments, plain_environment, STDOUT_FILENO, fileno(err), input.read};
+        const captured err;
+        martingale::child_process running{tool, c.arguments, plain_environment, STDOUT_FILENO, err.fd(), input.read};
         const std::optional<int> status = running.wait_for(martingale::child_process::patience);
         ASSERT_TRUE(status) << c.message << ": still reading";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << martingale::describe_wait_status(*status);
-        std::rewind(err);
-        std::ostringstream said;
-        for (int ch; (ch = std::fgetc(err)) != EOF;) {
-            said << char(ch);
-        }
-        std::fclose(err);
-        EXPECT_TRUE(said.str().starts_with("plot-capital: " + c.message + "\nusage: plot-capital ")) << said.str();
+        const std::string said = err.text();
+        EXPECT_TRUE(said.starts_with("plot-capital: " + c.message + "\nusage: plot-capital ")) << said;
     }
     EXPECT_TRUE(fs::is_empty(directory));
 }

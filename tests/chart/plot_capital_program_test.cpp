@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -156,9 +155,7 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
         }
         EXPECT_EQ(message.find('\n'), message.size() - 1) << c.name << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.name;
-        auto names = files_in(directory);
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"chart.png", "no-gnuplot"})) << c.name;
+        EXPECT_EQ(files_in(directory), (std::vector<std::string>{"chart.png", "no-gnuplot"})) << c.name;
         EXPECT_TRUE(fs::is_empty(empty_path)) << c.name;
         EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
     }

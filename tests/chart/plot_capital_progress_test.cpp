@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,15 +66,6 @@ bool take_available(int fd, std::string& text, std::chrono::milliseconds wait) {
     return true;
 }
 
-std::string contents_of_file(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;) {
-        text += char(c);
-    }
-    return text;
-}
-
 // A run of the tool on an input fed in batches with a pause between them, as a long run
 // through a pipe comes, its standard error on `error_fd`. Feeding ends once `enough` says so
 // (it is asked after each batch, with `error_text` the terminal's text when `terminal` is
@@ -90,9 +80,9 @@ fed_run run_fed_slowly(int error_fd, int terminal, int batches, const std::funct
                        const std::string& output) {
     fed_run result;
     martingale::pipe_ends input;
-    std::FILE* out = std::tmpfile();
+    const captured out;
     std::signal(SIGPIPE, SIG_IGN);
-    child_process running{tool, {"-o", output}, plain_environment, fileno(out), error_fd, input.read};
+    child_process running{tool, {"-o", output}, plain_environment, out.fd(), error_fd, input.read};
     input.close_read();
     if (terminal >= 0) {
         close(error_fd);  // the child's is then the terminal's last other end
@@ -120,8 +110,7 @@ fed_run run_fed_slowly(int error_fd, int terminal, int batches, const std::funct
     }
     const std::optional<int> status = running.wait_for(60s);
     result.status = status ? *status : -1;
-    result.out = contents_of_file(out);
-    std::fclose(out);
+    result.out = out.text();
     return result;
 }
 
@@ -174,11 +163,10 @@ TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
 TEST_F(PlotCapital, ShowsNoProgressWhereStandardErrorIsAFileOrAPipe) {
     const auto never = [](const std::string&) { return false; };
     // Eight pauses of 50 ms: time enough for a terminal to show the progress (see above).
-    std::FILE* file = std::tmpfile();
-    const fed_run to_file = run_fed_slowly(fileno(file), -1, 8, never, chart.string());
+    const captured file;
+    const fed_run to_file = run_fed_slowly(file.fd(), -1, 8, never, chart.string());
     EXPECT_TRUE(WIFEXITED(to_file.status) && WEXITSTATUS(to_file.status) == 0);
-    EXPECT_EQ(contents_of_file(file), "");
-    std::fclose(file);
+    EXPECT_EQ(file.text(), "");
     EXPECT_TRUE(to_file.out.starts_with("lines read ")) << to_file.out;
 
     martingale::pipe_ends errors;

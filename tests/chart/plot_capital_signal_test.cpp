@@ -11,9 +11,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,28 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using martingale::child_process;
 using martingale::describe_wait_status;
-
-// A file for a child's standard output or error, read back afterwards.
-class captured {
-public:
-    captured() : file_(std::tmpfile(), &std::fclose) {}
-    int fd() const { return fileno(file_.get()); }
-    std::string text() const {
-        std::rewind(file_.get());
-        std::string text;
-        for (int c; (c = std::fgetc(file_.get())) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        return text;
-    }
-
-private:
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
-};
-
-void write_all(int fd, const std::string& text) {
-    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
-}
 
 std::string first_lines(int count) {
     const std::string lines = fixture();
@@ -81,7 +57,7 @@ TEST_F(PlotCapital, ASignalWhileReadingLeavesNoFile) {
         martingale::pipe_ends input;
         child_process running_tool{tool,          {"-o", chart.string()}, plain_environment,
                                    STDOUT_FILENO, STDERR_FILENO,          input.read};
-        write_all(input.write, first_lines(3));
+        write_input(input.write, first_lines(3));
         ASSERT_TRUE(drained(input.read, child_process::patience)) << "lines not read before signal " << signal;
         const int status = running_tool.stop(signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << describe_wait_status(status);
@@ -100,7 +76,7 @@ public:
           tool_{tool, {"-o", chart.string()}, {path}, out_.fd(), err_.fd(), input_.read, writer_.pid()} {}
 
     void feed(const std::string& lines) {
-        write_all(input_.write, lines);
+        write_input(input_.write, lines);
         ASSERT_TRUE(drained(input_.read, child_process::patience)) << "the tool did not read its input";
     }
     void interrupt() { ASSERT_EQ(killpg(writer_.pid(), SIGINT), 0); }
@@ -168,7 +144,7 @@ TEST_F(PlotCapital, UnderNohupSighupStaysIgnored) {
     const captured err;
     const std::vector<std::string> nohup{"-c", "trap '' HUP && exec \"$0\" \"$@\"", tool, "-o", chart.string()};
     child_process running_tool{"/bin/sh", nohup, plain_environment, out.fd(), err.fd(), input.read};
-    write_all(input.write, fixture());
+    write_input(input.write, fixture());
     ASSERT_TRUE(drained(input.read, child_process::patience));
     ASSERT_EQ(kill(running_tool.pid(), SIGHUP), 0);
     input.close_write();
@@ -188,10 +164,10 @@ TEST_F(PlotCapital, AnIgnoredSigintStaysIgnored) {
     const std::vector<std::string> sigint_ignored{"-c", "trap '' INT && exec \"$0\" \"$@\"", tool, "-o",
                                                   chart.string()};
     child_process running_tool{"/bin/sh", sigint_ignored, plain_environment, out.fd(), err.fd(), input.read};
-    write_all(input.write, first_lines(3));
+    write_input(input.write, first_lines(3));
     ASSERT_TRUE(drained(input.read, child_process::patience));
     ASSERT_EQ(kill(running_tool.pid(), SIGINT), 0);
-    write_all(input.write, fixture().substr(first_lines(3).size()));
+    write_input(input.write, fixture().substr(first_lines(3).size()));
     EXPECT_TRUE(drained(input.read, child_process::patience)) << "the tool stopped reading after SIGINT";
     input.close_write();
     const std::optional<int> status = running_tool.wait_for(drawing_patience);
@@ -210,7 +186,7 @@ TEST_F(PlotCapital, AGnuplotThatEndsBeforeItsScriptIsReported) {
     const captured err;
     child_process running_tool{tool, {"-o", chart.string()}, {path}, STDOUT_FILENO, err.fd(), input.read};
     ASSERT_TRUE(appears(bin / "input-closed", child_process::patience));
-    write_all(input.write, fixture());
+    write_input(input.write, fixture());
     input.close_write();
     const std::optional<int> status = running_tool.wait_for(drawing_patience);
     ASSERT_TRUE(status);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using martingale::child_process;
-
-std::vector<std::string> sorted_files_in(const fs::path& directory) {
-    std::vector<std::string> names = files_in(directory);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // In a /dev of its own, where /dev/stdout and the rest are the usual links into /proc.
 // Each name of a descriptor writes the chart to that descriptor, here a pipe, and every link
@@ -64,8 +57,7 @@ TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
             << c.output;
         EXPECT_TRUE(is_whole_png(contents_of(chart))) << c.output;
         EXPECT_EQ(contents_of(directory / "summary.txt"), reference.out) << c.output;
-        EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"chart.png", "status", "summary.txt"}))
-            << c.output;
+        EXPECT_EQ(files_in(directory), (std::vector<std::string>{"chart.png", "status", "summary.txt"})) << c.output;
         fs::remove(chart);
         fs::remove(directory / "summary.txt");
         fs::remove(directory / "status");
@@ -127,12 +119,11 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
             EXPECT_TRUE(is_whole_png(contents_of(directory / "files" / "old.png"))) << c.name;
             std::ofstream{directory / "files" / "old.png"} << "an older chart";
         }
-        EXPECT_EQ(sorted_files_in(directory / "files"), std::vector<std::string>{"old.png"}) << c.name;
+        EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"}) << c.name;
         EXPECT_TRUE(fs::is_empty(directory / "folder")) << c.name;
     }
-    EXPECT_EQ(
-        sorted_files_in(directory / "links"),
-        (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file", "to-folder", "to-link", "to-null"}));
+    EXPECT_EQ(files_in(directory / "links"), (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file",
+                                                                       "to-folder", "to-link", "to-null"}));
 }
 
 TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
@@ -164,7 +155,7 @@ TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
         EXPECT_EQ(contents_of(input), fixture()) << c.output << " " << c.input;
     }
     close(appending);
-    EXPECT_EQ(sorted_files_in(directory), (std::vector<std::string>{"hard.txt", "link.txt", "run.txt"}));
+    EXPECT_EQ(files_in(directory), (std::vector<std::string>{"hard.txt", "link.txt", "run.txt"}));
 }
 
 // Runs the tool on an input that never ends, as `martingale | plot-capital` is, and returns

@@ -7,13 +7,13 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "tools/plot_capital/blocked_signals.h"
 #include "tools/plot_capital/chart_error.h"
 #include "tools/plot_capital/disk_space.h"
 #include "tools/plot_capital/named_file_cleanup.h"
+#include "tools/plot_capital/scratch_file.h"
 #include "tools/plot_capital/whole_chart.h"
 #include "tools/plot_capital/write_all.h"
 
@@ -76,11 +76,6 @@ int close_checked_copy(int fd) {
     return second < 0 || close(second) != 0 ? errno : 0;
 }
 
-std::string scratch_directory() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-}
-
 }  // namespace
 
 chart_file::chart_file(const std::string& output, chart_format format, int input_fd)
@@ -88,14 +83,7 @@ chart_file::chart_file(const std::string& output, chart_format format, int input
     const mode_t mask = umask(0);
     umask(mask);
     new_file_mode_ = 0666 & ~mask;
-    try {
-        make_file();
-    } catch (...) {
-        if (scratch_directory_fd_ >= 0) {
-            close(scratch_directory_fd_);
-        }
-        throw;
-    }
+    make_file();
 }
 
 chart_file::~chart_file() {
@@ -106,21 +94,30 @@ chart_file::~chart_file() {
         unlinkat(target_.directory_fd(), temporary_.c_str(), 0);
         keep_on_ending_signals();
     }
-    if (scratch_directory_fd_ >= 0) {
-        close(scratch_directory_fd_);
-    }
 }
 
 void chart_file::make_file() {
-    const bool to_file = target_.where() == chart_target::kind::file;
-    const std::string directory = to_file ? target_.directory() : scratch_directory();
-    if (!to_file) {
-        scratch_directory_fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (scratch_directory_fd_ < 0) {
-            throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
-        }
+    if (target_.where() == chart_target::kind::file) {
+        make_file_in(target_.directory_fd(), target_.directory());
+        return;
     }
-    const int directory_fd = to_file ? target_.directory_fd() : scratch_directory_fd_;
+    // A descriptor's or in-place chart is made in the scratch folder, which is needed open
+    // only until the file is made.
+    const std::string directory = scratch_directory();
+    const int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_fd < 0) {
+        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+    }
+    try {
+        make_file_in(directory_fd, directory);
+    } catch (...) {
+        close(directory_fd);
+        throw;
+    }
+    close(directory_fd);
+}
+
+void chart_file::make_file_in(int directory_fd, const std::string& directory) {
     // Private until finish() gives it the mode it will have.
     fd_ = openat(directory_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
@@ -136,7 +133,7 @@ void chart_file::make_file() {
         const std::string name = random_name(format_);
         fd_ = openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
-            if (to_file) {
+            if (target_.where() == chart_target::kind::file) {
                 temporary_ = name;
                 remove_on_ending_signals(directory_fd, name);
             } else {

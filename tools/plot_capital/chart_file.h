@@ -59,6 +59,8 @@ public:
 
 private:
     void make_file();
+    // Makes the chart's file in the directory open on `directory_fd`, `directory` in messages.
+    void make_file_in(int directory_fd, const std::string& directory);
     void keep_what_the_file_was() const;
     void commit_file();
     void commit_in_place();
@@ -66,8 +68,7 @@ private:
 
     chart_target target_;
     chart_format format_;
-    int scratch_directory_fd_ = -1;  // where a descriptor's or in-place chart is made
-    std::string temporary_;          // the named fallback's name, in the file's directory
+    std::string temporary_;  // the named fallback's name, in the file's directory
     mode_t new_file_mode_ = 0;
     int fd_ = -1;
 };

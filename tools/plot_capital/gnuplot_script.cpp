@@ -174,6 +174,8 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     // so, and at late windows gnuplot's log10 cannot tell the points apart: the rate panel is
     // then drawn on the upper panel's linear axis.
     const bool rate_log_axis = last_x / c.first_x >= min_log_axis_ratio;
+    // Over a decade or more the log axis is labelled in powers of ten, its title with no scale.
+    const bool rate_powers_of_ten = last_x / c.first_x >= 10;
     const double rate_offset = rate_log_axis ? 0 : ticks.offset;
 
     std::string& d = script.data;
@@ -255,14 +257,14 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     // leave it bare.
     if (!rate_log_axis) {
         s += x_range(rate_offset) + tics_command("x", ticks);
-    } else if (last_x / c.first_x >= 10) {
+    } else if (rate_powers_of_ten) {
         s += "set logscale x\n" + x_range(0) + "set format x \"10^{%T}\"\n";
     } else {
         s += "set logscale x\n" + x_range(0) + tics_command("x", ticks);
     }
     s += "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
          "set xlabel \"" +
-         (last_x / c.first_x >= 10 ? std::string("series played") : series_title) +
+         (rate_powers_of_ten ? std::string("series played") : series_title) +
          "\"\n"
          "set ylabel \"(rate − 9.765625) / σ\"\n"
          "set key top left\n"

@@ -13,10 +13,17 @@ namespace {
 
 volatile std::sig_atomic_t held_group = 0;
 
-extern "C" void end_group_and_tool(int signal) {
-    end_group();
-    remove_pending_file_and_end(signal);
+// Kills the group, if one is held.
+void end_group() noexcept {
+    const pid_t group = held_group;
+    if (group > 0) {
+        const int saved_errno = errno;
+        kill(-group, SIGKILL);
+        errno = saved_errno;
+    }
 }
+
+extern "C" void on_ending_signal(int signal) { end_group_and_tool(signal); }
 
 }  // namespace
 
@@ -28,7 +35,7 @@ group_ends_with_tool::group_ends_with_tool(pid_t group) {
             continue;
         }
         struct sigaction action {};
-        action.sa_handler = end_group_and_tool;
+        action.sa_handler = on_ending_signal;
         sigfillset(&action.sa_mask);  // one ending at a time
         if (sigaction(signal, &action, nullptr) == 0) {
             replaced_.push_back(entry);
@@ -45,13 +52,9 @@ group_ends_with_tool::~group_ends_with_tool() {
 
 void group_ends_with_tool::release() noexcept { held_group = 0; }
 
-void end_group() noexcept {
-    const pid_t group = held_group;
-    if (group > 0) {
-        const int saved_errno = errno;
-        kill(-group, SIGKILL);
-        errno = saved_errno;
-    }
+void end_group_and_tool(int signal) noexcept {
+    end_group();
+    remove_pending_file_and_end(signal);
 }
 
 }  // namespace plot_capital

@@ -12,7 +12,7 @@ namespace plot_capital {
 // the lifetime of this object every signal of ending_signals() (named_file_cleanup.h) first
 // kills `group`, then removes a pending named chart and ends the tool as it would have. A signal ignored by
 // whoever started the tool stays ignored. SIGINT is interrupt_ends_input's: its second
-// Ctrl-C calls end_group().
+// Ctrl-C calls end_group_and_tool().
 class group_ends_with_tool {
 public:
     explicit group_ends_with_tool(pid_t group);
@@ -32,7 +32,9 @@ private:
     std::vector<replaced> replaced_;
 };
 
-// Kills the group, if one is held. Safe in a signal handler.
-void end_group() noexcept;
+// For a handler of `signal`: kills the group, if one is held, then removes a pending named
+// chart and ends the tool as the signal would (remove_pending_file_and_end). Safe in a signal
+// handler.
+void end_group_and_tool(int signal) noexcept;
 
 }  // namespace plot_capital

@@ -9,7 +9,6 @@
 
 #include "tools/plot_capital/chart_error.h"
 #include "tools/plot_capital/group_ends_with_tool.h"
-#include "tools/plot_capital/named_file_cleanup.h"
 
 namespace plot_capital {
 
@@ -29,8 +28,7 @@ extern "C" void end_input_or_end(int signal) {
         errno = saved_errno;
         return;
     }
-    end_group();
-    remove_pending_file_and_end(signal);
+    end_group_and_tool(signal);
 }
 
 }  // namespace
