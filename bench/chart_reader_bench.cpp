@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "plot_capital/model/chart_model.h"
+#include "plot_capital/reading/line_reader.h"
+#include "plot_capital/reading/progress_line_parser.h"
+#include "plot_capital/reading/reading_progress.h"
+#include "plot_capital/reading/walk_reader.h"
+#include "plot_capital/reading/walk_validator.h"
 #include "reporting/progress_line.h"
 #include "tests/chart/walk_lines.h"
-#include "tools/plot_capital/chart_model.h"
-#include "tools/plot_capital/line_reader.h"
-#include "tools/plot_capital/progress_line_parser.h"
-#include "tools/plot_capital/reading_progress.h"
-#include "tools/plot_capital/walk_reader.h"
-#include "tools/plot_capital/walk_validator.h"
 
 namespace plot_capital {
 namespace {

@@ -1,6 +1,6 @@
 // The ticks of the charts' linear axes, pinned for spans across scales: where they fall, what
 // they say, from which offset they count and in which power of ten.
-#include "tools/plot_capital/axis_ticks.h"
+#include "plot_capital/drawing/axis_ticks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A signal mask held for a scope: the signals given are blocked while it lives, on top of
 // those blocked already, and the mask is as it was once it ends.
-#include "tools/plot_capital/blocked_signals.h"
+#include "plot_capital/system/blocked_signals.h"
 
 #include <gtest/gtest.h>
 

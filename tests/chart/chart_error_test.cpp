@@ -1,4 +1,4 @@
-#include "tools/plot_capital/chart_error.h"
+#include "plot_capital/vocabulary/chart_error.h"
 
 #include <gtest/gtest.h>
 

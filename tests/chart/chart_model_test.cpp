@@ -1,11 +1,11 @@
-#include "tools/plot_capital/chart_model.h"
+#include "plot_capital/model/chart_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "tools/plot_capital/walk_constants.h"
+#include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
 namespace {

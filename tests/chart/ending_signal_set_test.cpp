@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "tools/plot_capital/named_file_cleanup.h"
+#include "plot_capital/system/named_file_cleanup.h"
 
 namespace plot_capital {
 namespace {

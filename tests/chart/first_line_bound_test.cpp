@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "plot_capital/reading/walk_constants.h"
+#include "plot_capital/reading/walk_validator.h"
+#include "plot_capital/vocabulary/chart_error.h"
 #include "tests/chart/walk_lines.h"
-#include "tools/plot_capital/chart_error.h"
-#include "tools/plot_capital/walk_constants.h"
-#include "tools/plot_capital/walk_validator.h"
 
 namespace plot_capital {
 namespace {

@@ -1,5 +1,3 @@
-#include "tools/plot_capital/gnuplot_script.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/plot_capital/walk_constants.h"
+#include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/plot_capital/line_reader.h"
+#include "plot_capital/reading/line_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/plot_capital/chart_error.h"
+#include "plot_capital/vocabulary/chart_error.h"
 
 namespace plot_capital {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/plot_capital/loss_statistics.h"
+#include "plot_capital/model/loss_statistics.h"
 
 #include <gtest/gtest.h>
 

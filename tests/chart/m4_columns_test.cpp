@@ -1,4 +1,4 @@
-#include "tools/plot_capital/m4_columns.h"
+#include "plot_capital/model/m4_columns.h"
 
 #include <gtest/gtest.h>
 

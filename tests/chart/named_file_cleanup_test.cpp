@@ -1,7 +1,7 @@
 // The named temporary chart, used where a file system makes no unnamed files: the signals
 // that end the tool remove it first, a second Ctrl-C included, and a signal ignored by whoever
 // started the tool stays ignored. Each case runs in a forked child that says when it is ready.
-#include "tools/plot_capital/named_file_cleanup.h"
+#include "plot_capital/system/named_file_cleanup.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "plot_capital/system/interrupt_ends_input.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
 #include "tests/read_with_deadline.h"
-#include "tools/plot_capital/interrupt_ends_input.h"
 
 namespace plot_capital {
 namespace {

@@ -1,5 +1,5 @@
 // How large numbers are written on the charts and in the summary, pinned across scales.
-#include "tools/plot_capital/number_form.h"
+#include "plot_capital/drawing/number_form.h"
 
 #include <gtest/gtest.h>
 

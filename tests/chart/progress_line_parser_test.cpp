@@ -1,4 +1,4 @@
-#include "tools/plot_capital/progress_line_parser.h"
+#include "plot_capital/reading/progress_line_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The progress line: its text, when it is drawn, how each one covers the one before, and
 // that it is gone once erased.
-#include "tools/plot_capital/reading_progress.h"
+#include "plot_capital/reading/reading_progress.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tools/plot_capital/summary.h"
+#include "plot_capital/drawing/summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/plot_capital/walk_constants.h"
+#include "plot_capital/reading/walk_constants.h"
 
 #include <gtest/gtest.h>
 

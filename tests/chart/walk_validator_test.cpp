@@ -1,12 +1,12 @@
-#include "tools/plot_capital/walk_validator.h"
+#include "plot_capital/reading/walk_validator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "plot_capital/vocabulary/chart_error.h"
 #include "tests/chart/walk_lines.h"
-#include "tools/plot_capital/chart_error.h"
 
 namespace plot_capital {
 namespace {

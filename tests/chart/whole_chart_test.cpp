@@ -1,6 +1,6 @@
 // The whole-chart check on each format's whole files, files cut short and files of another
 // format.
-#include "tools/plot_capital/whole_chart.h"
+#include "plot_capital/chart_file/whole_chart.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,8 +1,9 @@
-#include "tools/plot_capital/command_line.h"
+#include "plot_capital/command_line.h"
 
 #include <charconv>
 
-#include "tools/plot_capital/walk_validator.h"
+#include "plot_capital/chart_file/chart_target.h"
+#include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
 
@@ -10,8 +11,30 @@ namespace {
 
 bool read_line_number(const std::string& text, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && value >= 1 &&
-           value <= walk_validator::max_first_line;
+    return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= max_first_line;
+}
+
+// The chart's format for the target `output`, with `asked` the format given by --format, if
+// one was: a descriptor ("-", /dev/stdout, ...) takes the one asked, PNG otherwise; a file
+// takes the one its name ends in, and the one asked only when its name ends in none. Sets
+// `error` to what is wrong when a file's name ends in no known format and none is asked, or
+// in another format than the one asked.
+chart_format format_for(const std::string& output, std::optional<chart_format> asked, std::string& error) {
+    if (names_a_descriptor(output)) {
+        return asked.value_or(chart_format::png);
+    }
+    const std::optional<chart_format> named = format_of_file_name(output);
+    if (!named && !asked) {
+        error = "cannot tell the chart's format from the name " + output +
+                ": it must end in .png, .svg or .pdf (or give --format " + known_format_names + ")";
+        return chart_format::png;
+    }
+    if (named && asked && *named != *asked) {
+        error = "the name " + output + " says " + std::string(shown_name_of(*named)) + ", but --format asks for " +
+                std::string(shown_name_of(*asked));
+        return *named;
+    }
+    return named ? *named : *asked;
 }
 
 }  // namespace
@@ -68,8 +91,8 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
             }
         } else if (take_value("", "--first-line")) {
             if (parsed.error.empty() && !read_line_number(value, o.first_line)) {
-                parsed.error = "--first-line takes a line number from 1 to " +
-                               std::to_string(walk_validator::max_first_line) + ", not '" + value + "'";
+                parsed.error = "--first-line takes a line number from 1 to " + std::to_string(max_first_line) +
+                               ", not '" + value + "'";
             }
         } else {
             parsed.error = "unknown option " + argument;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/plot_capital/chart_format.h"
+#include "plot_capital/vocabulary/chart_format.h"
 
 namespace plot_capital {
 

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "tools/plot_capital/chart_error.h"
-#include "tools/plot_capital/chart_file.h"
-#include "tools/plot_capital/chart_model.h"
-#include "tools/plot_capital/command_line.h"
-#include "tools/plot_capital/gnuplot_process.h"
-#include "tools/plot_capital/gnuplot_script.h"
-#include "tools/plot_capital/interrupt_ends_input.h"
-#include "tools/plot_capital/reading_progress.h"
-#include "tools/plot_capital/standard_descriptors.h"
-#include "tools/plot_capital/summary.h"
-#include "tools/plot_capital/walk_reader.h"
-#include "tools/plot_capital/write_all.h"
+#include "plot_capital/chart_file/chart_file.h"
+#include "plot_capital/command_line.h"
+#include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/drawing/summary.h"
+#include "plot_capital/gnuplot/gnuplot_process.h"
+#include "plot_capital/model/chart_model.h"
+#include "plot_capital/reading/reading_progress.h"
+#include "plot_capital/reading/walk_reader.h"
+#include "plot_capital/system/interrupt_ends_input.h"
+#include "plot_capital/system/standard_descriptors.h"
+#include "plot_capital/system/write_all.h"
+#include "plot_capital/vocabulary/chart_error.h"
 
 namespace plot_capital {
 namespace {
