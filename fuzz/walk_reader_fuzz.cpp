@@ -121,15 +121,15 @@ void fuzz_one(std::string_view bytes) {
     const int fd = input_file(bytes);
     checked_walk walk{bytes, first_line};
     try {
-        const std::string unfinished = read_walk(fd, first_line, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
+        const std::string unfinished =
+            read_walk(fd, "input", first_line, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
         // Every line was taken, and what follows the last newline is kept whole for the warning.
         require(bytes.find('\n', walk.consumed()) == std::string_view::npos);
         require(unfinished == bytes.substr(walk.consumed()));
     } catch (const chart_error& error) {
-        // A refused line is named: the line after the last one taken.
+        // A refused line is named after the input: the line after the last one taken.
         const std::string message = error.what();
-        const std::string at = "line " + std::to_string(walk.lines() + 1);
-        require(message.starts_with(at + ":") || message.starts_with(at + " "));
+        require(message.starts_with("input:" + std::to_string(walk.lines() + 1) + ": "));
     }
     close(fd);
 }

@@ -75,7 +75,8 @@ TEST(LineReader, RefusesALineLongerThanAnyProgressLineNamingIt) {
             reader.next();
             ADD_FAILURE() << "a line too long was read";
         } catch (const chart_error& error) {
-            EXPECT_EQ(std::string(error.what()).substr(0, 35), "line 3 is not a progress line: \"xxx");
+            const std::string expected = "line 3: not a progress line: \"xxx";
+            EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
         }
     }
 }

@@ -59,7 +59,8 @@ TEST_F(PlotCapital, ReadsAFileCrLfLinesAndDropsAnUnfinishedLastLine) {
         {"file",
          {input.string()},
          "",
-         "plot-capital: ignoring the unfinished last line: \"Serie numero:410000 Vittorie:4\"\n"},
+         "plot-capital: " + input.string() +
+             ":41: ignoring the unfinished last line: \"Serie numero:410000 Vittorie:4\"\n"},
         {"standard input named -", {"-"}, fixture(), ""},
         {"tail",
          {"--first-line", "38"},
@@ -122,12 +123,24 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
          malformed,
          {},
          plain_environment,
-         "line 3 is not a progress line: \"Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=\""},
-        {"missing line", missing_line, {}, plain_environment, "line 3: series number 40000 does not follow 20000"},
-        {"deep in the input", long_input, {}, plain_environment, "line 123457: capital is not wins - 1023 x losses"},
-        {"empty input", "", {}, plain_environment, "the input holds no progress lines"},
-        {"only an unfinished line", "Serie numero:100", {}, plain_environment, "the input holds no progress lines"},
-        {"one line", lines.substr(0, lines.find('\n') + 1), {}, plain_environment, "only one progress line"},
+         "standard input:3: not a progress line: \"Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=\""},
+        {"missing line",
+         missing_line,
+         {},
+         plain_environment,
+         "standard input:3: series number 40000 does not follow 20000"},
+        {"deep in the input",
+         long_input,
+         {},
+         plain_environment,
+         "standard input:123457: capital is not wins - 1023 x losses"},
+        {"empty input", "", {}, plain_environment, "standard input: no progress lines"},
+        {"only an unfinished line", "Serie numero:100", {}, plain_environment, "standard input: no progress lines"},
+        {"one line",
+         lines.substr(0, lines.find('\n') + 1),
+         {},
+         plain_environment,
+         "standard input: only one progress line"},
         {"gnuplot missing", lines, {}, {"PATH=" + empty_path.string()}, "apt-get install gnuplot-nox"},
         {"output is a directory",
          lines,
@@ -139,7 +152,8 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
          lines,
          {"--first-line", "268435457"},
          plain_environment,
-         "line 1: lost series 12, but by line 268435457 of the program's output this generator has lost from "},
+         "standard input:1: lost series 12, but by line 268435457 of the program's output this generator has lost "
+         "from "},
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {
@@ -150,7 +164,8 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
         // One line of message, after the warning about an unfinished line if there was one.
         std::string message = result.err;
-        if (message.starts_with("plot-capital: ignoring the unfinished last line")) {
+        if (message.starts_with("plot-capital: standard input:") &&
+            message.find("ignoring the unfinished last line") != std::string::npos) {
             message.erase(0, message.find('\n') + 1);
         }
         EXPECT_EQ(message.find('\n'), message.size() - 1) << c.name << ": " << result.err;

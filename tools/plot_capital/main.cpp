@@ -39,15 +39,18 @@ constexpr const char* description =
     "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
     "  -h, --help          show this help\n";
 
+// The input, named in messages as Unix tools name theirs: the file's name as given, or
+// "standard input".
 class input_file {
 public:
     explicit input_file(const std::optional<std::string>& path) {
         if (!path || *path == "-") {
             return;
         }
+        name_ = *path;
         fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
-            throw chart_error("cannot read " + *path + ": " + std::strerror(errno));
+            throw chart_error(name_ + ": " + std::strerror(errno));
         }
     }
     ~input_file() {
@@ -58,8 +61,10 @@ public:
     input_file(const input_file&) = delete;
     input_file& operator=(const input_file&) = delete;
     int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
 
 private:
+    std::string name_ = "standard input";
     int fd_ = STDIN_FILENO;
 };
 
@@ -89,16 +94,18 @@ void draw(const options& chosen) {
     chart_builder builder;
     std::optional<reading_progress> progress;  // erased on every way out, before any message
     show_progress_on_a_terminal(progress, input.fd());
-    const std::string unfinished = read_walk(input.fd(), chosen.first_line, builder, progress ? &*progress : nullptr);
+    const std::string unfinished =
+        read_walk(input.fd(), input.name(), chosen.first_line, builder, progress ? &*progress : nullptr);
     progress.reset();
     if (!unfinished.empty()) {
-        std::fprintf(stderr, "plot-capital: ignoring the unfinished last line: %s\n", quoted_line(unfinished).c_str());
+        std::fprintf(stderr, "plot-capital: %s:%llu: ignoring the unfinished last line: %s\n", input.name().c_str(),
+                     static_cast<unsigned long long>(builder.lines() + 1), quoted_line(unfinished).c_str());
     }
     if (builder.lines() == 0) {
-        throw chart_error("the input holds no progress lines");
+        throw chart_error(input.name() + ": no progress lines");
     }
     if (builder.lines() < 2) {
-        throw chart_error("the input holds only one progress line; a chart needs two or more");
+        throw chart_error(input.name() + ": only one progress line; a chart needs two or more");
     }
     gnuplot.run(chart_script(builder.finish(), chosen.format));
     output.finish();

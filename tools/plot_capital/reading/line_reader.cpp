@@ -64,7 +64,7 @@ bool line_reader::fill() {
             }
         }
         if (errno != EINTR) {
-            throw chart_error(std::string("cannot read the input: ") + std::strerror(errno));
+            throw input_error(std::nullopt, std::string("cannot read: ") + std::strerror(errno));
         }
     }
 }

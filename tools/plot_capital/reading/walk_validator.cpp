@@ -19,7 +19,7 @@ constexpr std::int32_t printed(std::int64_t count) {
 }
 
 [[noreturn]] void reject(std::uint64_t input_line, const std::string& reason, std::string_view text) {
-    throw chart_error("line " + std::to_string(input_line) + ": " + reason + ": " + quoted_line(text));
+    throw input_error(input_line, reason + ": " + quoted_line(text));
 }
 
 // The lost series since series 0 at the input's first line, from their low 32 bits: the

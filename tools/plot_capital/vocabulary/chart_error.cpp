@@ -5,6 +5,25 @@
 
 namespace plot_capital {
 
+namespace {
+
+std::string place(const std::optional<std::uint64_t>& line) {
+    return line ? "line " + std::to_string(*line) + ": " : std::string{};
+}
+
+}  // namespace
+
+input_error::input_error(std::optional<std::uint64_t> line, const std::string& reason)
+    : chart_error(place(line) + reason), line_(line), reason_(reason) {}
+
+std::string input_error::named_after(std::string_view input) const {
+    std::string message{input};
+    if (line_) {
+        message.append(":").append(std::to_string(*line_));
+    }
+    return message.append(": ").append(reason_);
+}
+
 std::string quoted_line(std::string_view line) {
     constexpr std::size_t shown_length = 80;
     const bool cut = line.size() > shown_length;
@@ -27,8 +46,8 @@ std::string quoted_line(std::string_view line) {
     return quoted + (cut ? "...\"" : "\"");
 }
 
-chart_error not_a_progress_line(std::uint64_t line_number, std::string_view line) {
-    return chart_error("line " + std::to_string(line_number) + " is not a progress line: " + quoted_line(line));
+input_error not_a_progress_line(std::uint64_t line_number, std::string_view line) {
+    return input_error(line_number, "not a progress line: " + quoted_line(line));
 }
 
 }  // namespace plot_capital
