@@ -21,13 +21,13 @@ bool read_line_number(const std::string& text, std::int64_t& value) {
 // in another format than the one asked.
 chart_format format_for(const std::string& output, std::optional<chart_format> asked, std::string& error) {
     if (names_a_descriptor(output)) {
-        return asked.value_or(chart_format::png);
+        return asked.value_or(default_format);
     }
     const std::optional<chart_format> named = format_of_file_name(output);
     if (!named && !asked) {
-        error = "cannot tell the chart's format from the name " + output +
-                ": it must end in .png, .svg or .pdf (or give --format " + known_format_names + ")";
-        return chart_format::png;
+        error = "cannot tell the chart's format from the name " + output + ": it must end in " +
+                format_names(".", ", ", " or ") + " (or give --format " + format_names("", ", ", " or ") + ")";
+        return default_format;
     }
     if (named && asked && *named != *asked) {
         error = "the name " + output + " says " + std::string(shown_name_of(*named)) + ", but --format asks for " +
@@ -38,6 +38,10 @@ chart_format format_for(const std::string& output, std::optional<chart_format> a
 }
 
 }  // namespace
+
+std::string usage_line() {
+    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") + "] [--first-line N] [INPUT]";
+}
 
 parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
     parsed_command_line parsed;
@@ -87,7 +91,7 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
         } else if (take_value("", "--format")) {
             asked_format = format_named(value);
             if (parsed.error.empty() && !asked_format) {
-                parsed.error = std::string("--format takes ") + known_format_names + ", not '" + value + "'";
+                parsed.error = "--format takes " + format_names("", ", ", " or ") + ", not '" + value + "'";
             }
         } else if (take_value("", "--first-line")) {
             if (parsed.error.empty() && !read_line_number(value, o.first_line)) {

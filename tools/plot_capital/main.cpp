@@ -27,17 +27,28 @@
 namespace plot_capital {
 namespace {
 
-constexpr const char* description =
-    "Draws a chart of the capital from martingale's progress lines, read from INPUT or\n"
-    "standard input (INPUT absent or -), and prints a summary. Ctrl-C ends the input: the\n"
-    "lines read so far are drawn; a second Ctrl-C stops the tool. On a terminal, standard\n"
-    "error shows the reading's progress.\n"
-    "  -o, --output FILE   the chart to write, a .png, .svg or .pdf file, or - for standard\n"
-    "                      output (default: capital.png, or capital.FORMAT with --format)\n"
-    "  --format FORMAT     png, svg or pdf: the format for standard output and other\n"
-    "                      descriptors (default: png), or for a FILE named without one\n"
-    "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
-    "  -h, --help          show this help\n";
+std::string description() {
+    const std::string extensions = format_names(".", ", ", " or ");
+    const std::string names = format_names("", ", ", " or ");
+    return "Draws a chart of the capital from martingale's progress lines, read from INPUT or\n"
+           "standard input (INPUT absent or -), and prints a summary. Ctrl-C ends the input: the\n"
+           "lines read so far are drawn; a second Ctrl-C stops the tool. On a terminal, standard\n"
+           "error shows the reading's progress.\n"
+           "  -o, --output FILE   the chart to write, a " +
+           extensions +
+           " file, or - for standard\n"
+           "                      output (default: capital." +
+           std::string(name_of(default_format)) +
+           ", or capital.FORMAT with --format)\n"
+           "  --format FORMAT     " +
+           names +
+           ": the format for standard output and other\n"
+           "                      descriptors (default: " +
+           std::string(name_of(default_format)) +
+           "), or for a FILE named without one\n"
+           "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
+           "  -h, --help          show this help\n";
+}
 
 // The input, named in messages as Unix tools name theirs: the file's name as given, or
 // "standard input".
@@ -117,15 +128,15 @@ void draw(const options& chosen) {
 int run(const std::vector<std::string>& arguments) {
     const parsed_command_line parsed = parse_command_line(arguments);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "plot-capital: %s\n%s\n", parsed.error.c_str(), usage_line);
+        std::fprintf(stderr, "plot-capital: %s\n%s\n", parsed.error.c_str(), usage_line().c_str());
         return 2;
     }
     if (parsed.chosen.help) {
-        std::printf("%s\n%s", usage_line, description);
+        std::printf("%s\n%s", usage_line().c_str(), description().c_str());
         return 0;
     }
     if (!parsed.chosen.input && isatty(STDIN_FILENO)) {
-        std::fprintf(stderr, "%s\n%s", usage_line, description);
+        std::fprintf(stderr, "%s\n%s", usage_line().c_str(), description().c_str());
         return 2;
     }
     // A gnuplot that ends early, an output that is closed, and a write past the file size

@@ -9,6 +9,7 @@
 #include "plot_capital/drawing/axis_ticks.h"
 #include "plot_capital/drawing/number_form.h"
 #include "plot_capital/model/loss_statistics.h"
+#include "plot_capital/vocabulary/formatted.h"
 
 namespace plot_capital {
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr double max_band_to_walk = 10;
 constexpr double min_log_axis_ratio = 1.1;
-constexpr double points_per_inch = 72;
-constexpr double pixels_per_inch = 96;
 
 // The shortest text that reads back as the same double.
 void append_number(std::string& out, double value) {
@@ -48,12 +47,6 @@ void append_histogram(std::string& out, const std::vector<histogram_row>& rows) 
         out += '\n';
     }
     out += "EOD\n";
-}
-
-std::string formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 // The lowest and highest y of `points`; false when there are none.
@@ -142,27 +135,6 @@ std::string histogram_axis(const std::vector<histogram_row>& rows) {
            axis_title("intervals of 10,000 series", "", ticks) + "\"\n";
 }
 
-// The terminal that writes `format` on gnuplot's standard output, looking as the bitmap does.
-// The bitmap's pixels are 1/96 inch, and so are the vector image's units, in which gnuplot
-// gives its font sizes (rather than in points); the page is the bitmap's size in inches, its
-// text as wide as the bitmap's (this terminal sets half its size) and its lines a pixel wide
-// (not half a point).
-std::string terminal_command(chart_format format) {
-    const std::string size = std::to_string(chart_width) + "," + std::to_string(chart_height);
-    switch (format) {
-        case chart_format::svg:
-            return "set terminal svg size " + size + " fixed enhanced font \",10\" fontscale " +
-                   formatted("%.6g", pixels_per_inch / points_per_inch) + " background \"white\"\n";
-        case chart_format::pdf:
-            return "set terminal pdfcairo size " + formatted("%.6gin", chart_width / pixels_per_inch) + "," +
-                   formatted("%.6gin", chart_height / pixels_per_inch) + " font \",10\" fontscale 0.9 linewidth " +
-                   formatted("%.6g", 2 * points_per_inch / pixels_per_inch) + "\n";
-        case chart_format::png:
-            break;
-    }
-    return "set terminal pngcairo size " + size + " font \",10\"\n";
-}
-
 }  // namespace
 
 gnuplot_script chart_script(const chart& c, chart_format format) {
@@ -195,7 +167,7 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
         return "set xrange [" + formatted("%.17g", c.first_x - offset) + ":" + formatted("%.17g", last_x - offset) +
                "]\n";
     };
-    s += terminal_command(format);
+    s += row_of(format).terminal_command();
     s += "set multiplot\n"
          "set grid\n"
          "set key top left\n";

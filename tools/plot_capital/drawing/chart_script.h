@@ -6,9 +6,6 @@
 
 namespace plot_capital {
 
-inline constexpr int chart_width = 1200;
-inline constexpr int chart_height = 900;
-
 // The script that draws `c` in `format` on gnuplot's standard output, the period boundaries
 // as arrows. Far from series 0 the x values of the data blocks count from the axis's offset
 // (see axis_ticks.h).

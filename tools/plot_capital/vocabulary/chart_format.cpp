@@ -4,45 +4,80 @@
 #include <cctype>
 #include <string>
 
+#include "plot_capital/vocabulary/formatted.h"
+
 namespace plot_capital {
 
 namespace {
 
-struct format_names {
-    chart_format format;
-    std::string_view name;
-    std::string_view shown;
-};
+using namespace std::string_view_literals;
 
-constexpr std::array<format_names, 3> formats{{
-    {chart_format::png, "png", "PNG"},
-    {chart_format::svg, "svg", "SVG"},
-    {chart_format::pdf, "pdf", "PDF"},
-}};
+// The bitmap's pixels are 1/96 inch, and so are the vector image's units, in which gnuplot
+// gives its font sizes (rather than in points); the page is the bitmap's size in inches, its
+// text as wide as the bitmap's (this terminal sets half its size) and its lines a pixel wide
+// (not half a point).
+constexpr double points_per_inch = 72;
+constexpr double pixels_per_inch = 96;
 
-const format_names& names_of(chart_format format) {
-    for (const format_names& names : formats) {
-        if (names.format == format) {
-            return names;
-        }
-    }
-    return formats[0];
+std::string pixel_size() { return std::to_string(chart_width) + "," + std::to_string(chart_height); }
+
+std::string png_terminal() { return "set terminal pngcairo size " + pixel_size() + " font \",10\"\n"; }
+
+std::string svg_terminal() {
+    return "set terminal svg size " + pixel_size() + " fixed enhanced font \",10\" fontscale " +
+           formatted("%.6g", pixels_per_inch / points_per_inch) + " background \"white\"\n";
 }
+
+std::string pdf_terminal() {
+    return "set terminal pdfcairo size " + formatted("%.6gin", chart_width / pixels_per_inch) + "," +
+           formatted("%.6gin", chart_height / pixels_per_inch) + " font \",10\" fontscale 0.9 linewidth " +
+           formatted("%.6g", 2 * points_per_inch / pixels_per_inch) + "\n";
+}
+
+// A PNG ends with its IEND chunk: length 0, type "IEND", then the chunk's CRC. Text formats
+// may end in blanks and line ends.
+constexpr std::array<format_row, 3> rows{{
+    {chart_format::png, "png", "PNG", png_terminal, "\x89PNG\r\n\x1a\n"sv, "\0\0\0\0IEND\xae\x42\x60\x82"sv, ""sv},
+    {chart_format::svg, "svg", "SVG", svg_terminal, "<?xml"sv, "</svg>"sv, " \t\r\n"sv},
+    {chart_format::pdf, "pdf", "PDF", pdf_terminal, "%PDF-"sv, "%%EOF"sv, "\r\n"sv},
+}};
 
 }  // namespace
 
+std::span<const format_row> format_rows() { return rows; }
+
+const format_row& row_of(chart_format format) {
+    for (const format_row& row : rows) {
+        if (row.format == format) {
+            return row;
+        }
+    }
+    return rows[0];
+}
+
+std::string format_names(std::string_view before_each, std::string_view between, std::string_view before_last) {
+    std::string names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == rows.size() ? before_last : between;
+        }
+        names.append(before_each).append(rows[i].name);
+    }
+    return names;
+}
+
 std::optional<chart_format> format_named(std::string_view name) {
-    for (const format_names& names : formats) {
-        if (names.name == name) {
-            return names.format;
+    for (const format_row& row : rows) {
+        if (row.name == name) {
+            return row.format;
         }
     }
     return std::nullopt;
 }
 
-std::string_view name_of(chart_format format) { return names_of(format).name; }
+std::string_view name_of(chart_format format) { return row_of(format).name; }
 
-std::string_view shown_name_of(chart_format format) { return names_of(format).shown; }
+std::string_view shown_name_of(chart_format format) { return row_of(format).shown; }
 
 std::optional<chart_format> format_of_file_name(std::string_view file_name) {
     const auto slash = file_name.rfind('/');
