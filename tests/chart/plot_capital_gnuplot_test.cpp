@@ -118,6 +118,8 @@ TEST_F(PlotCapital, GnuplotStartsWithTheSignalActionsTheToolWasStartedWith) {
     } cases[] = {
         {"none ignored", "exec \"$0\" \"$@\"", 0},
         {"SIGXFSZ ignored", "trap '' XFSZ && exec \"$0\" \"$@\"", bit(SIGXFSZ)},
+        {"SIGPIPE ignored", "trap '' PIPE && exec \"$0\" \"$@\"", bit(SIGPIPE)},
+        {"both ignored", "trap '' PIPE XFSZ && exec \"$0\" \"$@\"", bit(SIGPIPE) | bit(SIGXFSZ)},
     };
     for (const auto& c : cases) {
         const tool_result result =

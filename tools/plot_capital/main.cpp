@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,7 +18,7 @@
 #include "plot_capital/model/chart_model.h"
 #include "plot_capital/reading/reading_progress.h"
 #include "plot_capital/reading/walk_reader.h"
-#include "plot_capital/system/interrupt_ends_input.h"
+#include "plot_capital/system/ending_signals.h"
 #include "plot_capital/system/standard_descriptors.h"
 #include "plot_capital/system/write_all.h"
 #include "plot_capital/vocabulary/chart_error.h"
@@ -139,10 +138,7 @@ int run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s\n%s", usage_line().c_str(), description().c_str());
         return 2;
     }
-    // A gnuplot that ends early, an output that is closed, and a write past the file size
-    // limit (ulimit -f) are reported, not fatal.
-    std::signal(SIGPIPE, SIG_IGN);
-    gnuplot_process::ignore_file_size_signal();
+    set_signal_actions();
     try {
         hold_closed_standard_descriptors();
         draw(parsed.chosen);

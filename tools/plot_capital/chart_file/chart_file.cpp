@@ -12,7 +12,7 @@
 #include "plot_capital/chart_file/disk_space.h"
 #include "plot_capital/chart_file/whole_chart.h"
 #include "plot_capital/system/blocked_signals.h"
-#include "plot_capital/system/named_file_cleanup.h"
+#include "plot_capital/system/ending_signals.h"
 #include "plot_capital/system/scratch_file.h"
 #include "plot_capital/system/write_all.h"
 #include "plot_capital/vocabulary/chart_error.h"

@@ -19,7 +19,7 @@ namespace plot_capital {
 //                   directory                     (or /tmp)                 (or /tmp)
 //   named fallback  a random name there, removed  a random name in TMPDIR,  as for a descriptor
 //                   on failure and on ending      removed at once
-//                   signals (named_file_cleanup)
+//                   signals (ending_signals.h)
 //   finish()        whole chart? mode and owner   whole chart? copied to    whole chart?
 //                   set, fsync, close checked     the descriptor
 //   commit()        named: renamed onto the name  nothing                   truncated, copied into

@@ -15,8 +15,7 @@
 #include <string>
 
 #include "plot_capital/system/blocked_signals.h"
-#include "plot_capital/system/group_ends_with_tool.h"
-#include "plot_capital/system/named_file_cleanup.h"
+#include "plot_capital/system/ending_signals.h"
 #include "plot_capital/system/scratch_file.h"
 #include "plot_capital/system/write_all.h"
 #include "plot_capital/vocabulary/chart_error.h"
@@ -47,17 +46,11 @@ std::string first_message(std::string_view errors) {
     return "no message";
 }
 
-bool file_size_signal_ignored_at_start = false;
-
 [[noreturn]] void cannot_start(int error) {
     throw chart_error(std::string("cannot start gnuplot: ") + std::strerror(error));
 }
 
 }  // namespace
-
-void gnuplot_process::ignore_file_size_signal() {
-    file_size_signal_ignored_at_start = std::signal(SIGXFSZ, SIG_IGN) == SIG_IGN;
-}
 
 gnuplot_process::gnuplot_process(int output_fd) {
     data_fd_ = scratch_file(data_reserve);
@@ -84,12 +77,8 @@ gnuplot_process::gnuplot_process(int output_fd) {
     posix_spawn_file_actions_adddup2(&files, data_fd_, gnuplot_data_fd);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);  // ignored here, not in gnuplot
-    if (!file_size_signal_ignored_at_start) {
-        sigaddset(&defaults, SIGXFSZ);
-    }
+    // gnuplot starts with SIGPIPE and SIGXFSZ as the tool was started with them.
+    const sigset_t defaults = signals_ignored_for_the_tool_alone();
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     // In a process group of its own, gnuplot is not ended by the Ctrl-C that ends the input.
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -108,7 +97,7 @@ gnuplot_process::gnuplot_process(int output_fd) {
         const blocked_signals blocked{ending_signal_set()};
         error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
         if (error == 0) {
-            group_ = std::make_unique<group_ends_with_tool>(pid_);
+            end_group_on_ending_signals(pid_);
         }
     }
     posix_spawnattr_destroy(&attributes);
@@ -224,14 +213,11 @@ int gnuplot_process::wait() {
     siginfo_t ended{};
     while (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
-    if (group_) {
-        group_->release();
-    }
+    forget_group();
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    group_.reset();
     return status;
 }
 

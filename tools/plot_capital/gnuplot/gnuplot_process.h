@@ -3,7 +3,6 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,12 +10,10 @@
 
 namespace plot_capital {
 
-class group_ends_with_tool;
-
 // gnuplot, started at once (so that a missing gnuplot, or a scratch folder with no room for
 // its data, is known before the input is read) and waiting on its standard input for the
 // script. It is started from an argument vector, never through a shell, in a process group
-// of its own that ends with the tool, and with its default settings: no start-up file
+// of its own that ends with the tool (ending_signals.h), and with its default settings: no start-up file
 // (~/.gnuplot, the system's gnuplotrc) can change the chart, send it elsewhere or run a
 // command. Its standard output is the chart file; its data blocks are in an unnamed scratch
 // file; its standard error comes through a pipe, of which only the start is kept.
@@ -32,11 +29,6 @@ public:
     ~gnuplot_process();
     gnuplot_process(const gnuplot_process&) = delete;
     gnuplot_process& operator=(const gnuplot_process&) = delete;
-
-    // Ignores SIGXFSZ in the tool, so that a write past the file size limit (ulimit -f)
-    // fails with EFBIG and is reported like any failed write. gnuplot still starts with the
-    // action the tool was started with. Call it once, before the first gnuplot_process.
-    static void ignore_file_size_signal();
 
     // Gives gnuplot the script, ends its input and waits for it. Throws chart_error with
     // gnuplot's first message when it fails, or the signal that ended it.
@@ -56,7 +48,6 @@ private:
     int data_fd_ = -1;    // the data blocks, on gnuplot's descriptor gnuplot_data_fd
     int exit_fd_ = -1;    // readable once gnuplot has ended (-1 where the kernel has none)
     std::string errors_;  // the first kept_errors bytes gnuplot wrote to its standard error
-    std::unique_ptr<group_ends_with_tool> group_;
 };
 
 }  // namespace plot_capital

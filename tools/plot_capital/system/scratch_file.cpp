@@ -9,7 +9,7 @@
 #include <string>
 
 #include "plot_capital/system/blocked_signals.h"
-#include "plot_capital/system/named_file_cleanup.h"
+#include "plot_capital/system/ending_signals.h"
 #include "plot_capital/vocabulary/chart_error.h"
 
 namespace plot_capital {

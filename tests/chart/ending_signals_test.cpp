@@ -1,7 +1,10 @@
-// The named temporary chart, used where a file system makes no unnamed files: the signals
-// that end the tool remove it first, a second Ctrl-C included, and a signal ignored by whoever
-// started the tool stays ignored. Each case runs in a forked child that says when it is ready.
-#include "plot_capital/system/named_file_cleanup.h"
+// What a signal that ends the tool does. The signals held off while a registration is made:
+// every one that would end the tool with the registration split from what it registers,
+// SIGINT (whose second coming ends the tool) among them. The named temporary chart, used
+// where a file system makes no unnamed files: the signals that end the tool remove it first,
+// a second Ctrl-C included, and a signal ignored by whoever started the tool stays ignored.
+// Each of those cases runs in a forked child that says when it is ready.
+#include "plot_capital/system/ending_signals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "plot_capital/system/interrupt_ends_input.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
 #include "tests/read_with_deadline.h"
@@ -27,6 +29,17 @@ namespace plot_capital {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(EndingSignalSet, HoldsEveryEndingSignalAndSigint) {
+    const sigset_t set = ending_signal_set();
+    for (const int signal : ending_signals()) {
+        EXPECT_EQ(sigismember(&set, signal), 1) << strsignal(signal);
+    }
+    EXPECT_EQ(sigismember(&set, SIGINT), 1);
+    // Signals that do not end the tool are not held off.
+    EXPECT_EQ(sigismember(&set, SIGCHLD), 0);
+    EXPECT_EQ(sigismember(&set, SIGXFSZ), 0);
+}
 
 class NamedFileCleanup : public testing::Test {
 protected:
@@ -56,6 +69,7 @@ protected:
             if (ignored != 0) {
                 std::signal(ignored, SIG_IGN);
             }
+            set_signal_actions();
             const interrupt_ends_input interrupt{input.read};
             remove_on_ending_signals(directory_fd, pending.filename());
             (void)!write(said->write, "ready", 5);
