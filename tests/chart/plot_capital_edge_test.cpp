@@ -78,23 +78,6 @@ TEST_F(PlotCapital, AReadOnlyStandardOutputIsRefusedBeforeTheInputEnds) {
               "plot-capital: cannot write the chart to standard output: Bad file descriptor\n");
 }
 
-// Where TMPDIR's file system makes no unnamed files, gnuplot's scratch file is still made
-// there, under a name nobody can guess, and removed before gnuplot starts: the fake gnuplot
-// names the file it was given.
-TEST_F(PlotCapital, GnuplotsNamedScratchFileIsInTmpdirAndRemoved) {
-    const fs::path scratch = directory / "scratch";
-    fs::create_directory(scratch);
-    std::vector<std::string> environment = with_faults("tmpfile");
-    environment[0] = fake_gnuplot(directory / "bin", "cat >/dev/null; readlink /proc/self/fd/3 >&2; exit 1");
-    environment.push_back("TMPDIR=" + scratch.string());
-    const tool_result result = run(fixture(), {}, environment);
-    EXPECT_EQ(result.exit_code, 1);
-    const std::string start = "plot-capital: gnuplot failed: " + scratch.string() + "/plot-capital-";
-    EXPECT_TRUE(result.err.starts_with(start)) << result.err;
-    EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
-    EXPECT_TRUE(fs::is_empty(scratch));
-}
-
 // The tool blocks its ending signals only for the instant it starts gnuplot; gnuplot itself
 // starts with none blocked, as the tool was started, so that a signal sent to it acts. The
 // fake gnuplot is a perl script: sh would clear the mask it was given.
@@ -190,21 +173,6 @@ TEST_F(PlotCapital, OneSocketMayBeTheInputAndTheOutput) {
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << martingale::describe_wait_status(*status);
     EXPECT_TRUE(is_whole_png(chart_bytes));
-}
-
-// The chart for a descriptor is made in TMPDIR, as gnuplot's scratch file is: the fake
-// gnuplot names the file it writes the chart to.
-TEST_F(PlotCapital, AChartForADescriptorIsMadeInTmpdir) {
-    const fs::path scratch = directory / "scratch";
-    fs::create_directory(scratch);
-    const std::string path =
-        fake_gnuplot(directory / "bin", "cat >/dev/null; exec 4>&1; readlink /proc/self/fd/4 >&2; exit 1");
-    const tool_result result = run_tool(tool, {"-o", "-"}, {path, "TMPDIR=" + scratch.string()}, fixture());
-    EXPECT_EQ(result.exit_code, 1);
-    const std::string start = "plot-capital: gnuplot failed: " + scratch.string() + "/";
-    EXPECT_TRUE(result.err.starts_with(start)) << result.err;
-    EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
-    EXPECT_EQ(result.out, "");
 }
 
 // gnuplot's complaint may come in pieces, here its echo of the command first and the reason

@@ -132,17 +132,43 @@ TEST_F(PlotCapital, GnuplotStartsWithTheSignalActionsTheToolWasStartedWith) {
     }
 }
 
-// gnuplot's data goes to an unnamed file in TMPDIR, which nothing leaves behind.
-TEST_F(PlotCapital, GnuplotsScratchFileIsUnnamedAndInTmpdir) {
+// gnuplot's data, and the chart for a descriptor, go to a private file in TMPDIR that nothing
+// leaves behind: an unnamed one, or, where TMPDIR's file system makes no unnamed files, one
+// made under a name nobody can guess and removed before gnuplot starts. The fake gnuplot
+// names the file on the descriptor it is given it on: 3 for the data, its standard output
+// for the chart.
+TEST_F(PlotCapital, ScratchFilesAreInTmpdirAndLeaveNothing) {
     const fs::path scratch = directory / "scratch";
     fs::create_directory(scratch);
-    const std::string path = fake_gnuplot(directory / "bin", "cat >/dev/null; readlink /proc/self/fd/3 >&2; exit 1");
-    const tool_result result = run(fixture(), {}, {path, "TMPDIR=" + scratch.string()});
-    EXPECT_EQ(result.exit_code, 1);
-    const std::string start = "plot-capital: gnuplot failed: " + scratch.string() + "/";
-    EXPECT_EQ(result.err.substr(0, start.size()), start) << result.err;
-    EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
-    EXPECT_TRUE(fs::is_empty(scratch));
+    const struct {
+        const char* name;
+        int gnuplot_fd;
+        std::vector<std::string> arguments;
+        std::string faults;
+        std::string start;
+    } cases[] = {
+        {"gnuplot's data, unnamed", 3, {"-o", chart.string()}, "", scratch.string() + "/"},
+        {"gnuplot's data, named and removed",
+         3,
+         {"-o", chart.string()},
+         "tmpfile",
+         scratch.string() + "/.plot-capital-"},
+        {"a descriptor's chart", STDOUT_FILENO, {"-o", "-"}, "", scratch.string() + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> environment = c.faults.empty() ? plain_environment : with_faults(c.faults);
+        environment[0] = fake_gnuplot(directory / "bin", "cat >/dev/null; exec 4>&" + std::to_string(c.gnuplot_fd) +
+                                                             "; readlink /proc/self/fd/4 >&2; exit 1");
+        environment.push_back("TMPDIR=" + scratch.string());
+        const tool_result result = run_tool(tool, c.arguments, environment, fixture());
+        EXPECT_EQ(result.exit_code, 1);
+        const std::string start = "plot-capital: gnuplot failed: " + c.start;
+        EXPECT_TRUE(result.err.starts_with(start)) << result.err;
+        EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(fs::is_empty(scratch));
+    }
 }
 
 // A scratch folder that is missing, or full, is known at the start: the tool does not wait for

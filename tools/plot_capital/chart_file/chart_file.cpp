@@ -1,7 +1,6 @@
 #include "plot_capital/chart_file/chart_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,21 +20,8 @@ namespace plot_capital {
 
 namespace {
 
-constexpr int attempts = 100;
-
-// A name nobody can guess and make first: 12 random letters and digits (about 71 bits).
-std::string random_name(chart_format format) {
-    constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::array<unsigned char, 12> bytes{};
-    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        throw chart_error(std::string("cannot make a random name: ") + std::strerror(errno));
-    }
-    std::string name = ".plot-capital-";
-    for (const unsigned char byte : bytes) {
-        name += symbols[byte % symbols.size()];
-    }
-    return name + "." + std::string(name_of(format));
-}
+// The suffix of the chart's temporary names: its format's extension.
+std::string chart_suffix(chart_format format) { return std::string(".").append(name_of(format)); }
 
 // Gives the unnamed file open on `fd` the name `name` in `directory_fd`. Linking by
 // descriptor needs a privilege on older kernels that /proc's link to the descriptor does not.
@@ -118,34 +104,13 @@ void chart_file::make_file() {
 }
 
 void chart_file::make_file_in(int directory_fd, const std::string& directory) {
-    // Private until finish() gives it the mode it will have.
-    fd_ = openat(directory_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-        return;
-    }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    // Private until finish() gives it the mode it will have. Only a file's chart keeps a name
+    // where no unnamed file can be made: it is renamed onto the file.
+    std::string* kept_name = target_.where() == chart_target::kind::file ? &temporary_ : nullptr;
+    fd_ = private_file(directory_fd, chart_suffix(format_), kept_name);
+    if (fd_ < 0) {
         throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
     }
-    // This file system makes no unnamed files: a named one, removed on every way out. No
-    // ending signal comes between making it and arranging its removal.
-    const blocked_signals blocked{ending_signal_set()};
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        const std::string name = random_name(format_);
-        fd_ = openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ >= 0) {
-            if (target_.where() == chart_target::kind::file) {
-                temporary_ = name;
-                remove_on_ending_signals(directory_fd, name);
-            } else {
-                unlinkat(directory_fd, name.c_str(), 0);
-            }
-            return;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
 }
 
 void chart_file::finish() {
@@ -223,19 +188,17 @@ void chart_file::commit_file() {
         // A link cannot replace a file: a link under a random name, renamed onto the file.
         // No signal that can be blocked comes between the two.
         const blocked_signals blocked{blocked_signals::every_signal()};
-        for (int attempt = 0;; ++attempt) {
-            const std::string linked = random_name(format_);
-            if (link_unnamed(fd_, directory_fd, linked) == 0) {
-                if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
-                    const int error = errno;
-                    unlinkat(directory_fd, linked.c_str(), 0);
-                    fail(error);
-                }
-                break;
-            }
-            if (errno != EEXIST || attempt == attempts) {
-                fail(errno);
-            }
+        std::string linked;
+        if (with_random_name(chart_suffix(format_), [&](const std::string& random) {
+                linked = random;
+                return link_unnamed(fd_, directory_fd, linked);
+            }) != 0) {
+            fail(errno);
+        }
+        if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
+            const int error = errno;
+            unlinkat(directory_fd, linked.c_str(), 0);
+            fail(error);
         }
     }
     // The new name is on disk only once its directory is.

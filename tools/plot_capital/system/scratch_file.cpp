@@ -1,12 +1,12 @@
 #include "plot_capital/system/scratch_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "plot_capital/system/blocked_signals.h"
 #include "plot_capital/system/ending_signals.h"
@@ -21,22 +21,6 @@ namespace {
                       std::strerror(error));
 }
 
-int unnamed_file(const char* directory) {
-    const int fd = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-        return fd;
-    }
-    // No unnamed files here: a name nobody can guess, removed as soon as it is made, with no
-    // ending signal in between.
-    std::string path = std::string(directory) + "/plot-capital-XXXXXX";
-    const blocked_signals blocked{ending_signal_set()};
-    const int named = mkostemp(path.data(), O_CLOEXEC);
-    if (named >= 0) {
-        unlink(path.c_str());
-    }
-    return named;
-}
-
 }  // namespace
 
 const char* scratch_directory() {
@@ -44,19 +28,60 @@ const char* scratch_directory() {
     return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
 }
 
+std::string random_name(std::string_view suffix) {
+    constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, 12> bytes{};
+    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        throw chart_error(std::string("cannot make a random name: ") + std::strerror(errno));
+    }
+    std::string name = ".plot-capital-";
+    for (const unsigned char byte : bytes) {
+        name += symbols[byte % symbols.size()];
+    }
+    return name.append(suffix);
+}
+
+int private_file(int directory_fd, std::string_view suffix, std::string* kept_name) {
+    const int fd = openat(directory_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return fd;
+    }
+    // No unnamed files here: no ending signal comes between making the named one and
+    // removing it or arranging its removal.
+    const blocked_signals blocked{ending_signal_set()};
+    return with_random_name(suffix, [&](const std::string& name) {
+        const int named = openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (named >= 0) {
+            if (kept_name != nullptr) {
+                *kept_name = name;
+                remove_on_ending_signals(directory_fd, name);
+            } else {
+                unlinkat(directory_fd, name.c_str(), 0);
+            }
+        }
+        return named;
+    });
+}
+
 int scratch_file(std::size_t reserve) {
     const char* directory = scratch_directory();
-    const int fd = unnamed_file(directory);
-    if (fd < 0) {
+    const int directory_fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_fd < 0) {
         fail(directory, errno);
+    }
+    const int fd = private_file(directory_fd, "");
+    const int error = errno;
+    close(directory_fd);
+    if (fd < 0) {
+        fail(directory, error);
     }
     // Only a folder without the room is refused: one that cannot reserve, or a file size
     // limit below the reserve (which some file systems apply to it), says nothing of the room.
     if (reserve > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(reserve)) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS && errno != EFBIG) {
-        const int error = errno;
+        const int fallocate_error = errno;
         close(fd);
-        fail(directory, error);
+        fail(directory, fallocate_error);
     }
     return fd;
 }
