@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/chart/plot_capital_fixture.h"
+#include "tests/chart/tool/plot_capital_fixture.h"
 #include "tests/chart/walk_lines.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"

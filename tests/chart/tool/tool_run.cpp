@@ -1,4 +1,4 @@
-#include "tests/chart/tool_run.h"
+#include "tests/chart/tool/tool_run.h"
 
 #include <sys/wait.h>
 

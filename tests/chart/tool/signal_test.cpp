@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/chart/plot_capital_fixture.h"
+#include "tests/chart/tool/plot_capital_fixture.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
 

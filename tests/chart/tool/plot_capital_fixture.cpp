@@ -1,4 +1,4 @@
-#include "tests/chart/plot_capital_fixture.h"
+#include "tests/chart/tool/plot_capital_fixture.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

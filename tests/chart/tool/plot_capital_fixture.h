@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/chart/tool_run.h"
+#include "tests/chart/tool/tool_run.h"
 
 namespace plot_capital {
 
@@ -65,7 +65,7 @@ inline constexpr std::chrono::seconds drawing_patience{60};
 bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit);
 
 // The plain environment with the fault-injection shim preloaded, making the calls `faults`
-// names fail (see tests/chart/fault_injection_shim.cpp).
+// names fail (see tests/chart/tool/fault_injection_shim.cpp).
 std::vector<std::string> with_faults(const std::string& faults);
 
 // Whether this process may make a private mount namespace (`unshare -m`), where a test may

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/chart/plot_capital_fixture.h"
-#include "tests/chart/tool_run.h"
+#include "tests/chart/tool/plot_capital_fixture.h"
+#include "tests/chart/tool/tool_run.h"
 #include "tests/chart/walk_lines.h"
 #include "tests/child_process.h"
 #include "tests/pipe_ends.h"
