@@ -1,3 +1,5 @@
+#include "plot_capital/drawing/chart_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "plot_capital/drawing/chart_script.h"
 #include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {

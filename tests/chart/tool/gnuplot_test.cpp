@@ -1,7 +1,8 @@
-// The built tool and the gnuplot it starts: start-up files gnuplot must not read, its scratch
-// file, what is kept of its complaints, a gnuplot that hangs or is killed, the file size
-// limit and a full disk. A private mount namespace (unshare -m, as root) stands in for a
-// system's own gnuplotrc and for a small or full file system.
+// The built tool and the gnuplot it starts: start-up files gnuplot must not read, the signals
+// it starts with, its scratch file, what is kept of its complaints (in pieces too), a gnuplot
+// that hangs or is killed, the file size limit and a full disk. A private mount namespace
+// (unshare -m, as root) stands in for a system's own gnuplotrc and for a small or full file
+// system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -132,6 +133,23 @@ TEST_F(PlotCapital, GnuplotStartsWithTheSignalActionsTheToolWasStartedWith) {
     }
 }
 
+// The tool blocks its ending signals only for the instant it starts gnuplot; gnuplot itself
+// starts with none blocked, as the tool was started, so that a signal sent to it acts. The
+// fake gnuplot is a perl script: sh would clear the mask it was given.
+TEST_F(PlotCapital, GnuplotStartsWithNoSignalBlocked) {
+    const fs::path bin = directory / "bin";
+    fs::create_directory(bin);
+    std::ofstream{bin / "gnuplot"} << "#!/usr/bin/perl\n"
+                                      "1 while <STDIN>;\n"
+                                      "open my $status, '<', '/proc/self/status' or die;\n"
+                                      "while (<$status>) { print STDERR \"$1\\n\" if /^SigBlk:\\t(\\w+)/ }\n"
+                                      "exit 1;\n";
+    fs::permissions(bin / "gnuplot", fs::perms::owner_all);
+    const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: 0000000000000000\n");
+}
+
 // gnuplot's data, and the chart for a descriptor, go to a private file in TMPDIR that nothing
 // leaves behind: an unnamed one, or, where TMPDIR's file system makes no unnamed files, one
 // made under a name nobody can guess and removed before gnuplot starts. The fake gnuplot
@@ -249,6 +267,16 @@ TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
         EXPECT_TRUE(std::ifstream{bin / "memory"} >> kilobytes) << c.name;
         EXPECT_LT(kilobytes, 150'000u) << c.name << ": the tool held that many kB";
     }
+}
+
+// gnuplot's complaint may come in pieces, here its echo of the command first and the reason
+// after a pause: what comes after a moment with nothing to read is kept too.
+TEST_F(PlotCapital, GnuplotsComplaintInPiecesIsKeptWhole) {
+    const std::string path = fake_gnuplot(
+        directory / "bin", "printf 'gnuplot> plot\\n' >&2; sleep 0.3; cat >/dev/null; echo 'the reason' >&2; exit 1");
+    const tool_result result = run(fixture(), {}, {path});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: the reason\n");
 }
 
 // A child that gnuplot leaves running with its standard error open does not hold the tool:

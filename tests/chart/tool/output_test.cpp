@@ -1,6 +1,6 @@
 // The built tool's output: what it refuses to replace, the chart on standard output (a
-// non-blocking one too), a chart cut short by a full disk, a summary that cannot be written,
-// and the chart's mode.
+// non-blocking one too, and a chart that cannot be read back for its copy), a chart cut
+// short by a full disk, a summary that cannot be written, and the chart's mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -137,6 +137,15 @@ TEST_F(PlotCapital, AnOutputThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
     }
     close(full);
+}
+
+// A chart that cannot be read back whole for its copy to standard output is a failure, not
+// a copy cut short.
+TEST_F(PlotCapital, AChartThatCannotBeReadBackIsAFailure) {
+    const tool_result result = run_tool(tool, {"-o", "-"}, with_faults("pread"), fixture());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: cannot write the chart to standard output: Input/output error\n");
+    EXPECT_EQ(result.out, "");
 }
 
 // Left non-blocking by whoever started the tool, a pipe whose reader comes only once it is

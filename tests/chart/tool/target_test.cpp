@@ -1,9 +1,13 @@
-// Where the built tool may put its chart: names of descriptors, symbolic links, the input
-// itself, a target it can never reach (found before the input is read), a file it keeps the
-// mode and owner of, and a bind-mounted file written in place.
+// Where the built tool may put its chart: names of descriptors (beyond the first ten too, and
+// names that only look like one), a standard output open only for reading, symbolic links,
+// the input itself (and one socket that is both), a target it can never reach (found before
+// the input is read), the owner of a file in a sticky directory, a file it keeps the mode and
+// owner of, and a bind-mounted file written in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,6 +68,38 @@ TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
     }
 }
 
+// bash (sh takes descriptors of one digit only) gives the tool descriptor 12, or 8, on the
+// pipe the test reads; a name is a descriptor's only when all that follows the folder is digits.
+TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
+    const struct {
+        const char* output;
+        const char* redirection;
+        const char* message;  // the start of the tool's complaint; empty: the chart goes to the descriptor
+    } cases[] = {
+        {"/proc/self/fd/12", "12>&1", ""},
+        // Read as digits, "1." would be descriptor 8.
+        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/self/fd: "},
+    };
+    for (const auto& c : cases) {
+        const std::string script = "\"$0\" --format png -o " + std::string(c.output) + " \"$1\" " + c.redirection +
+                                   " >/dev/null 2>\"$2/summary.txt\"; echo $? >\"$2/status\"";
+        const tool_result result = run_tool(
+            "/bin/bash", {"-c", script, tool, fixture_path().string(), directory.string()}, plain_environment, "");
+        ASSERT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
+        if (*c.message) {
+            EXPECT_EQ(contents_of(directory / "status"), "1\n") << c.output;
+            EXPECT_TRUE(contents_of(directory / "summary.txt").starts_with("plot-capital: " + std::string(c.message)))
+                << contents_of(directory / "summary.txt");
+            EXPECT_EQ(result.out, "") << c.output;
+        } else {
+            EXPECT_EQ(contents_of(directory / "status"), "0\n")
+                << c.output << ": " << contents_of(directory / "summary.txt");
+            EXPECT_TRUE(is_whole_png(result.out)) << c.output;
+        }
+        EXPECT_EQ(files_in(directory).size(), 2u) << c.output;  // status and summary.txt
+    }
+}
+
 TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
     const struct {
         const char* output;
@@ -79,6 +115,24 @@ TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
         EXPECT_EQ(result.err, "plot-capital: " + std::string(c.message) + "\n");
         EXPECT_EQ(result.out, "");
     }
+}
+
+// A standard output open only for reading can never take the chart: the tool says so before
+// the input ends, here an input that has not ended yet.
+TEST_F(PlotCapital, AReadOnlyStandardOutputIsRefusedBeforeTheInputEnds) {
+    const int read_only = open(fixture_path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(read_only, 0);
+    const int errors = open((directory / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(errors, 0);
+    martingale::pipe_ends input;
+    child_process running{tool, {"-o", "-"}, plain_environment, read_only, errors, input.read};
+    const std::optional<int> status = running.wait_for(child_process::patience);
+    close(read_only);
+    close(errors);
+    ASSERT_TRUE(status.has_value()) << "still reading its input";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+    EXPECT_EQ(contents_of(directory / "errors.txt"),
+              "plot-capital: cannot write the chart to standard output: Bad file descriptor\n");
 }
 
 // A link to a regular file stands for that file: the chart replaces it in its own directory
@@ -158,6 +212,32 @@ TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
     EXPECT_EQ(files_in(directory), (std::vector<std::string>{"hard.txt", "link.txt", "run.txt"}));
 }
 
+// A service started on a connection (inetd, a socket unit) has one socket as its standard
+// input and output. Only a regular file can be the input that the chart would replace: the
+// chart goes back over the socket.
+TEST_F(PlotCapital, OneSocketMayBeTheInputAndTheOutput) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const std::string lines = fixture();
+    ASSERT_EQ(write(ends[0], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ASSERT_EQ(shutdown(ends[0], SHUT_WR), 0);
+    std::optional<int> status;
+    {
+        child_process running{tool, {"-o", "-"}, plain_environment, ends[1], child_process::closed, ends[1]};
+        close(ends[1]);
+        status = running.wait_for(child_process::patience);
+    }
+    std::string chart_bytes;
+    char chunk[65536];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) {
+        chart_bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << martingale::describe_wait_status(*status);
+    EXPECT_TRUE(is_whole_png(chart_bytes));
+}
+
 // Runs the tool on an input that never ends, as `martingale | plot-capital` is, and returns
 // its result once it has ended by itself: a target it cannot reach must end it at once.
 std::optional<tool_result> run_on_endless_input(const std::string& program, const std::vector<std::string>& arguments) {
@@ -219,6 +299,51 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
     }
     EXPECT_EQ(contents_of(directory / "sticky" / "roots.png"), "root's chart");
     EXPECT_EQ(files_in(directory / "sticky"), std::vector<std::string>{"roots.png"});
+}
+
+// In a sticky directory the file's owner may replace it; who that is, is the effective user,
+// not the real one (the two differ in a program started set-user-ID). Refused, the target is
+// refused before the input is read: no summary comes.
+TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as nobody";
+    }
+    const fs::path sticky = directory / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(sticky, fs::perms{01777});
+    const struct {
+        const char* name;
+        uid_t file_owner;
+        std::vector<std::string> users;
+        bool replaced;
+    } cases[] = {
+        {"nobody's file, as nobody", 65534, {"--reuid=nobody", "--regid=nogroup"}, true},
+        {"root's file, as nobody with root the real user", 0, {"--ruid=0", "--euid=nobody", "--regid=nogroup"}, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path target = sticky / "chart.png";
+        std::ofstream{target} << "an older chart";
+        ASSERT_EQ(chown(target.c_str(), c.file_owner, 65534), 0);
+        std::vector<std::string> arguments = c.users;
+        arguments.insert(arguments.end(), {"--clear-groups", tool, "-o", target.string()});
+        const tool_result result = run_tool("/usr/bin/setpriv", arguments, plain_environment, fixture());
+        if (c.replaced) {
+            EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(target))) << c.name;
+        } else {
+            EXPECT_EQ(result.exit_code, 1) << c.name;
+            // Its first line: LeakSanitizer, which cannot trace a process whose real and
+            // effective users differ, adds its own complaint after it.
+            EXPECT_TRUE(result.err.starts_with("plot-capital: cannot write the chart to " + target.string() +
+                                               ": Operation not permitted\n"))
+                << c.name << ": " << result.err;
+            EXPECT_EQ(result.out, "") << c.name;
+            EXPECT_EQ(contents_of(target), "an older chart") << c.name;
+        }
+        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"}) << c.name;
+        fs::remove(target);
+    }
 }
 
 // A replaced file keeps its permission bits, owner and group; a hard link to it keeps the
