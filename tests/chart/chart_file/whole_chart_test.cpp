@@ -64,7 +64,8 @@ TEST(WholeChart, KnowsEachFormatsSignatureAndEnd) {
         {"empty, as pdf", "", chart_format::pdf, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(is_whole(c.bytes, c.format), c.whole) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_whole(c.bytes, c.format), c.whole);
     }
 }
 

@@ -271,25 +271,26 @@ TEST(GnuplotScript, ListsOnlyWhatIsDrawnAndMarksADriftLineOffThePanel) {
         {"drift above", far_window(900'000), false, false, "drift line, 899.4×10^{3} above the last capital"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string commands = chart_script(c.walk).commands;
         const std::string upper = commands.substr(0, commands.find("set title \"Lost series in each"));
-        EXPECT_EQ(occurrences(upper, "title \"fair game: ±2·√(1023·n)\""), c.band ? 1u : 0u) << c.name;
-        EXPECT_EQ(occurrences(upper, "$band using"), c.band ? 2u : 0u) << c.name;
-        EXPECT_EQ(occurrences(upper, "$drift using"), c.drift ? 1u : 0u) << c.name;
-        EXPECT_EQ(occurrences(upper, "title \"capital\""), 1u) << c.name;
+        EXPECT_EQ(occurrences(upper, "title \"fair game: ±2·√(1023·n)\""), c.band ? 1u : 0u);
+        EXPECT_EQ(occurrences(upper, "$band using"), c.band ? 2u : 0u);
+        EXPECT_EQ(occurrences(upper, "$drift using"), c.drift ? 1u : 0u);
+        EXPECT_EQ(occurrences(upper, "title \"capital\""), 1u);
         const auto labels = lines_starting(upper, "set label ");
         const auto arrows = lines_starting(upper, "set arrow from graph");
         if (c.mark.empty()) {
-            EXPECT_TRUE(labels.empty() && arrows.empty()) << c.name << ": " << upper;
+            EXPECT_TRUE(labels.empty() && arrows.empty()) << upper;
             continue;
         }
-        ASSERT_EQ(labels.size(), 1u) << c.name;
-        ASSERT_EQ(arrows.size(), 1u) << c.name;
-        EXPECT_NE(labels[0].find("\"" + c.mark + "\""), std::string::npos) << c.name << ": " << labels[0];
+        ASSERT_EQ(labels.size(), 1u);
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_NE(labels[0].find("\"" + c.mark + "\""), std::string::npos) << labels[0];
         // The arrow points at the edge the line lies beyond: its head is at the bottom or the top.
         const bool below = c.mark.find("below") != std::string::npos;
         EXPECT_NE(arrows[0].find(below ? "to graph 0.85, graph 0.01" : "to graph 0.85, graph 0.99"), std::string::npos)
-            << c.name << ": " << arrows[0];
+            << arrows[0];
     }
 }
 

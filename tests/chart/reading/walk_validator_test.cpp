@@ -162,13 +162,14 @@ TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
         {"more losses than series", {printed_at(1, 10002)}, 1, "line 1: more lost series than series played"},
     };
     for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
         try {
             accept_all(c.lines, c.first_line);
-            ADD_FAILURE() << c.name << ": accepted";
+            ADD_FAILURE() << "accepted";
         } catch (const chart_error& error) {
             const std::string message = error.what();
-            EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.name;
-            EXPECT_NE(message.find("\"Serie numero:"), std::string::npos) << c.name << ": the line is not shown";
+            EXPECT_EQ(message.substr(0, c.message.size()), c.message);
+            EXPECT_NE(message.find("\"Serie numero:"), std::string::npos) << "the line is not shown";
         }
     }
 }

@@ -123,13 +123,14 @@ TEST_F(PlotCapital, GnuplotStartsWithTheSignalActionsTheToolWasStartedWith) {
         {"both ignored", "trap '' PIPE XFSZ && exec \"$0\" \"$@\"", bit(SIGPIPE) | bit(SIGXFSZ)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const tool_result result =
             run_tool("/bin/sh", {"-c", c.command, tool, "-o", chart.string()}, {path}, fixture());
-        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_EQ(result.exit_code, 1);
         const std::string start = "plot-capital: gnuplot failed: ";
-        ASSERT_EQ(result.err.substr(0, start.size()), start) << c.name;
+        ASSERT_EQ(result.err.substr(0, start.size()), start);
         const std::uint64_t mask = std::stoull(result.err.substr(start.size()), nullptr, 16);
-        EXPECT_EQ(mask & (bit(SIGPIPE) | bit(SIGXFSZ)), c.ignored) << c.name << ": " << result.err;
+        EXPECT_EQ(mask & (bit(SIGPIPE) | bit(SIGXFSZ)), c.ignored) << result.err;
     }
 }
 
@@ -210,6 +211,7 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
     };
     const bool unshare = private_mounts_allowed();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         if (c.needs_unshare && !unshare) {
             std::cout << "[  SKIPPED ] " << c.name << ": a full file system is made only as root\n";
             continue;
@@ -228,14 +230,13 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
                                    input.read};
         err.close_write();
         const std::optional<int> status = running_tool.wait_for(child_process::patience);
-        ASSERT_TRUE(status) << c.name << ": still waiting for its input";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.name << ": " << describe_wait_status(*status);
+        ASSERT_TRUE(status) << "still waiting for its input";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
         char text[512] = {};
         const ssize_t n = read(err.read, text, sizeof text - 1);
         EXPECT_EQ(
             std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0),
-            "plot-capital: cannot make a scratch file for gnuplot in " + c.scratch.string() + ": " + c.reason + "\n")
-            << c.name;
+            "plot-capital: cannot make a scratch file for gnuplot in " + c.scratch.string() + ": " + c.reason + "\n");
     }
     EXPECT_FALSE(fs::exists(chart));
     EXPECT_TRUE(fs::is_empty(full));
@@ -259,13 +260,14 @@ TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
         {"before its script", first + flood + "cat >/dev/null; exit 1"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string path = fake_gnuplot(bin, c.script);
         const tool_result result = run(fixture(), {}, {path});
-        EXPECT_EQ(result.exit_code, 1) << c.name;
-        EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: first complaint\n") << c.name;
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: first complaint\n");
         std::uint64_t kilobytes = 0;
-        EXPECT_TRUE(std::ifstream{bin / "memory"} >> kilobytes) << c.name;
-        EXPECT_LT(kilobytes, 150'000u) << c.name << ": the tool held that many kB";
+        EXPECT_TRUE(std::ifstream{bin / "memory"} >> kilobytes);
+        EXPECT_LT(kilobytes, 150'000u) << "the tool held that many kB";
     }
 }
 

@@ -124,6 +124,7 @@ TEST_F(PlotCapital, AnOutputThatCannotBeWrittenIsAFailure) {
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string program = tool;
         std::vector<std::string> arguments{"-o", c.output};
         if (c.sigint_ignored) {
@@ -131,10 +132,10 @@ TEST_F(PlotCapital, AnOutputThatCannotBeWrittenIsAFailure) {
             arguments.insert(arguments.begin(), {"-c", "trap '' INT && exec \"$0\" \"$@\"", tool});
         }
         const tool_result result = run_tool(program, arguments, plain_environment, fixture(), c.output_fd);
-        EXPECT_EQ(result.exit_code, 1) << c.name;
-        EXPECT_EQ(result.err, "plot-capital: " + c.message + "\n") << c.name;
-        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"}) << c.name;
-        EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: " + c.message + "\n");
+        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
+        EXPECT_EQ(contents_of(chart), "an older chart");
     }
     close(full);
 }

@@ -69,10 +69,11 @@ TEST_F(PlotCapital, ReadsAFileCrLfLinesAndDropsAnUnfinishedLastLine) {
          ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const tool_result result = run(c.input, c.arguments);
-        EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
-        EXPECT_EQ(result.err, c.warning) << c.name;
-        EXPECT_EQ(png_size(chart).first, 1200u) << c.name;
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning);
+        EXPECT_EQ(png_size(chart).first, 1200u);
         fs::remove(chart);
     }
 }
@@ -157,22 +158,23 @@ TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const tool_result result = run(c.input, c.arguments, c.environment);
-        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_EQ(result.exit_code, 1);
         const std::string expected_start = "plot-capital: ";
-        EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << c.name << ": " << result.err;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(result.err.substr(0, expected_start.size()), expected_start) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         // One line of message, after the warning about an unfinished line if there was one.
         std::string message = result.err;
         if (message.starts_with("plot-capital: standard input:") &&
             message.find("ignoring the unfinished last line") != std::string::npos) {
             message.erase(0, message.find('\n') + 1);
         }
-        EXPECT_EQ(message.find('\n'), message.size() - 1) << c.name << ": " << result.err;
-        EXPECT_EQ(result.out, "") << c.name;
-        EXPECT_EQ(files_in(directory), (std::vector<std::string>{"chart.png", "no-gnuplot"})) << c.name;
-        EXPECT_TRUE(fs::is_empty(empty_path)) << c.name;
-        EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(files_in(directory), (std::vector<std::string>{"chart.png", "no-gnuplot"}));
+        EXPECT_TRUE(fs::is_empty(empty_path));
+        EXPECT_EQ(contents_of(chart), "an older chart");
     }
 }
 
@@ -221,6 +223,7 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
     };
     std::ofstream{chart} << "an older chart";
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path bin = directory / "bin";
         fs::create_directory(bin);
         const fs::path fake = bin / "gnuplot";
@@ -228,11 +231,11 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         fs::permissions(fake, fs::perms::owner_all);
         const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
         fs::remove_all(bin);
-        EXPECT_EQ(result.exit_code, 1) << c.name;
-        EXPECT_EQ(result.err, "plot-capital: " + c.message) << c.name;
-        EXPECT_EQ(result.out, "") << c.name;
-        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"}) << c.name;
-        EXPECT_EQ(contents_of(chart), "an older chart") << c.name;
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: " + c.message);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
+        EXPECT_EQ(contents_of(chart), "an older chart");
     }
 }
 

@@ -156,25 +156,26 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         {"loop", "loop", "Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path link = directory / "links" / c.name;
         const std::string points_to = *c.points_to ? c.points_to : (directory / "files" / "old.png").string();
         fs::create_symlink(points_to, link);
         // Named without an extension, as a link may be: the format is asked for.
         const tool_result result =
             run_tool(tool, {"-o", link.string(), "--format", "png"}, plain_environment, fixture());
-        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
-        EXPECT_EQ(fs::read_symlink(link), points_to) << c.name;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), points_to);
         if (*c.message) {
-            EXPECT_EQ(result.exit_code, 1) << c.name;
+            EXPECT_EQ(result.exit_code, 1);
             EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + link.string() + ": " + c.message + "\n");
-            EXPECT_EQ(contents_of(directory / "files" / "old.png"), "an older chart") << c.name;
+            EXPECT_EQ(contents_of(directory / "files" / "old.png"), "an older chart");
         } else {
-            EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
-            EXPECT_TRUE(is_whole_png(contents_of(directory / "files" / "old.png"))) << c.name;
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(directory / "files" / "old.png")));
             std::ofstream{directory / "files" / "old.png"} << "an older chart";
         }
-        EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"}) << c.name;
-        EXPECT_TRUE(fs::is_empty(directory / "folder")) << c.name;
+        EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"});
+        EXPECT_TRUE(fs::is_empty(directory / "folder"));
     }
     EXPECT_EQ(files_in(directory / "links"), (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file",
                                                                        "to-folder", "to-link", "to-null"}));
@@ -282,6 +283,7 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
         {"a closed descriptor", false, "/dev/fd/9", "cannot write the chart to /dev/fd/9: Bad file descriptor"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         if (c.as_nobody && !root) {
             std::cout << "skipped (needs root to run as nobody): " << c.name << "\n";
             continue;
@@ -293,9 +295,9 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
             program = "/usr/bin/setpriv";
         }
         const std::optional<tool_result> result = run_on_endless_input(program, arguments);
-        ASSERT_TRUE(result) << c.name << ": still reading its input";
-        EXPECT_EQ(result->exit_code, 1) << c.name;
-        EXPECT_EQ(result->err, "plot-capital: " + c.message + "\n") << c.name;
+        ASSERT_TRUE(result) << "still reading its input";
+        EXPECT_EQ(result->exit_code, 1);
+        EXPECT_EQ(result->err, "plot-capital: " + c.message + "\n");
     }
     EXPECT_EQ(contents_of(directory / "sticky" / "roots.png"), "root's chart");
     EXPECT_EQ(files_in(directory / "sticky"), std::vector<std::string>{"roots.png"});
@@ -322,6 +324,7 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
         {"root's file, as nobody with root the real user", 0, {"--ruid=0", "--euid=nobody", "--regid=nogroup"}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const fs::path target = sticky / "chart.png";
         std::ofstream{target} << "an older chart";
         ASSERT_EQ(chown(target.c_str(), c.file_owner, 65534), 0);
@@ -329,19 +332,19 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
         arguments.insert(arguments.end(), {"--clear-groups", tool, "-o", target.string()});
         const tool_result result = run_tool("/usr/bin/setpriv", arguments, plain_environment, fixture());
         if (c.replaced) {
-            EXPECT_EQ(result.exit_code, 0) << c.name << ": " << result.err;
-            EXPECT_TRUE(is_whole_png(contents_of(target))) << c.name;
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(target)));
         } else {
-            EXPECT_EQ(result.exit_code, 1) << c.name;
+            EXPECT_EQ(result.exit_code, 1);
             // Its first line: LeakSanitizer, which cannot trace a process whose real and
             // effective users differ, adds its own complaint after it.
             EXPECT_TRUE(result.err.starts_with("plot-capital: cannot write the chart to " + target.string() +
                                                ": Operation not permitted\n"))
-                << c.name << ": " << result.err;
-            EXPECT_EQ(result.out, "") << c.name;
-            EXPECT_EQ(contents_of(target), "an older chart") << c.name;
+                << result.err;
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(contents_of(target), "an older chart");
         }
-        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"}) << c.name;
+        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
         fs::remove(target);
     }
 }
