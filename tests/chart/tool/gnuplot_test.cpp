@@ -33,15 +33,6 @@ namespace fs = std::filesystem;
 using martingale::child_process;
 using martingale::describe_wait_status;
 
-// Runs `command` (a shell script given the tool as "$0" and `arguments` after it) in a mount
-// namespace of its own, so that what it mounts is seen by the tool alone.
-tool_result run_unshared(const std::string& command, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment, const std::string& input) {
-    std::vector<std::string> all{"-m", "/bin/sh", "-c", command, tool};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return run_tool("/usr/bin/unshare", all, environment, input);
-}
-
 // Whether process `pid` has ended (gone, or a zombie nobody has reaped yet).
 bool ended(pid_t pid) {
     std::ifstream stat{"/proc/" + std::to_string(pid) + "/stat"};
@@ -98,8 +89,8 @@ TEST_F(PlotCapital, GnuplotReadsNoStartUpFile) {
     const fs::path rc = directory / "gnuplotrc";
     std::ofstream{rc} << hostile;
     const tool_result from_system =
-        run_unshared("mount --bind \"$1\" \"$2\" && shift 2 && exec \"$0\" \"$@\"",
-                     {rc.string(), system_rc.string(), "-o", chart.string()}, plain_environment, fixture());
+        in_private_mounts("mount --bind \"$1\" \"$2\" && shift 2 && exec \"$0\" \"$@\"",
+                          {tool, rc.string(), system_rc.string(), "-o", chart.string()}, plain_environment, fixture());
     EXPECT_EQ(from_system.exit_code, 0) << from_system.err;
     EXPECT_EQ(from_system.err, "");
     EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
@@ -216,13 +207,15 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
             std::cout << "[  SKIPPED ] " << c.name << ": a full file system is made only as root\n";
             continue;
         }
-        std::vector<std::string> arguments{"-c", c.command, tool, "-o", chart.string()};
+        const std::vector<std::string> tool_and_output{tool, "-o", chart.string()};
+        std::vector<std::string> arguments{"-c", c.command};
+        arguments.insert(arguments.end(), tool_and_output.begin(), tool_and_output.end());
         if (c.needs_unshare) {
-            arguments.insert(arguments.begin(), {"-m", "/bin/sh"});
+            arguments = private_mounts_arguments(c.command, tool_and_output);
         }
         martingale::pipe_ends input;  // never ends while the tool runs
         martingale::pipe_ends err;
-        child_process running_tool{c.needs_unshare ? "/usr/bin/unshare" : "/bin/sh",
+        child_process running_tool{c.needs_unshare ? unshare_program : "/bin/sh",
                                    arguments,
                                    {"PATH=/usr/bin:/bin", "TMPDIR=" + c.scratch.string()},
                                    STDOUT_FILENO,
@@ -357,8 +350,8 @@ TEST_F(PlotCapital, AChartCutShortOnAFullDiskAsksWhetherItIsFull) {
     const fs::path small = directory / "small";
     fs::create_directory(small);
     const tool_result result =
-        run_unshared("mount -t tmpfs -o size=16k none \"$1\" && shift && exec \"$0\" \"$@\"",
-                     {small.string(), "-o", (small / "chart.png").string()}, plain_environment, fixture());
+        in_private_mounts("mount -t tmpfs -o size=16k none \"$1\" && shift && exec \"$0\" \"$@\"",
+                          {tool, small.string(), "-o", (small / "chart.png").string()}, plain_environment, fixture());
     EXPECT_EQ(result.exit_code, 1);
     const std::string start = "plot-capital: gnuplot wrote no whole PNG (";
     EXPECT_EQ(result.err.substr(0, start.size()), start) << result.err;

@@ -54,19 +54,6 @@ void write_input(int fd, const std::string& text) {
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
 }
 
-captured::captured() : file_(std::tmpfile(), &std::fclose) {}
-
-int captured::fd() const { return fileno(file_.get()); }
-
-std::string captured::text() const {
-    std::rewind(file_.get());
-    std::string text;
-    for (int c; (c = std::fgetc(file_.get())) != EOF;) {
-        text += static_cast<char>(c);
-    }
-    return text;
-}
-
 std::string fake_gnuplot(const fs::path& directory, const std::string& script) {
     fs::create_directories(directory);
     const fs::path fake = directory / "gnuplot";
@@ -82,16 +69,20 @@ std::vector<std::string> with_faults(const std::string& faults) {
 }
 
 bool private_mounts_allowed() {
-    static const bool allowed = fs::exists("/usr/bin/unshare") &&
-                                run_tool("/usr/bin/unshare", {"-m", "/bin/true"}, plain_environment, "").exit_code == 0;
+    static const bool allowed = fs::exists(unshare_program) && in_private_mounts("exit 0", {"sh"}).exit_code == 0;
     return allowed;
 }
 
-tool_result in_private_mounts(const std::string& script, const fs::path& directory) {
-    return run_tool("/usr/bin/unshare",
-                    {"-m", "--propagation", "private", "/bin/sh", "-c", script, "sh", tool, fixture_path().string(),
-                     directory.string()},
-                    plain_environment, "");
+std::vector<std::string> private_mounts_arguments(const std::string& script,
+                                                  const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{"-m", "--propagation", "private", "/bin/sh", "-c", script};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+}
+
+tool_result in_private_mounts(const std::string& script, const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment, const std::string& input) {
+    return run_tool(unshare_program, private_mounts_arguments(script, arguments), environment, input);
 }
 
 namespace {

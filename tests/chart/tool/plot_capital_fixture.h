@@ -37,18 +37,6 @@ std::vector<std::string> files_in(const std::filesystem::path& directory);
 // fails the test when less is written.
 void write_input(int fd, const std::string& text);
 
-// A file for a child's standard output or error, read back afterwards.
-class captured {
-public:
-    captured();
-    int fd() const;
-    // All that was written to it.
-    std::string text() const;
-
-private:
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
-};
-
 // Makes `directory`/gnuplot, a shell script that stands in for gnuplot; returns the PATH that
 // finds it first.
 std::string fake_gnuplot(const std::filesystem::path& directory, const std::string& script);
@@ -68,23 +56,31 @@ bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit)
 // names fail (see tests/chart/tool/fault_injection_shim.cpp).
 std::vector<std::string> with_faults(const std::string& faults);
 
+inline const std::string unshare_program = "/usr/bin/unshare";
+
 // Whether this process may make a private mount namespace (`unshare -m`), where a test may
 // mount what it needs without touching the host's mounts. Where it may not, the test skips;
 // where unshare itself is missing, it skips too, unless the build requires every tool (CI).
 bool private_mounts_allowed();
-#define SKIP_WITHOUT_PRIVATE_MOUNTS()                                                            \
-    do {                                                                                         \
-        if (MARTINGALE_REQUIRE_TOOLS && !std::filesystem::exists("/usr/bin/unshare")) {          \
-            FAIL() << "/usr/bin/unshare is missing (install util-linux)";                        \
-        }                                                                                        \
-        if (!::plot_capital::private_mounts_allowed()) {                                         \
-            GTEST_SKIP() << "unshare -m is not permitted here (it needs root or CAP_SYS_ADMIN)"; \
-        }                                                                                        \
+#define SKIP_WITHOUT_PRIVATE_MOUNTS()                                                                \
+    do {                                                                                             \
+        if (MARTINGALE_REQUIRE_TOOLS && !std::filesystem::exists(::plot_capital::unshare_program)) { \
+            FAIL() << ::plot_capital::unshare_program << " is missing (install util-linux)";         \
+        }                                                                                            \
+        if (!::plot_capital::private_mounts_allowed()) {                                             \
+            GTEST_SKIP() << "unshare -m is not permitted here (it needs root or CAP_SYS_ADMIN)";     \
+        }                                                                                            \
     } while (false)
 
-// Runs `script` with /bin/sh in a private mount namespace, with $1 the tool, $2 the
-// fixture's path and $3 `directory`; returns what it says.
-tool_result in_private_mounts(const std::string& script, const std::filesystem::path& directory);
+// What runs `script` with /bin/sh in a private mount namespace, where a test may mount what
+// it needs without touching the host's mounts: unshare_program with these arguments, the
+// script given `arguments` as $0, $1, ...
+std::vector<std::string> private_mounts_arguments(const std::string& script, const std::vector<std::string>& arguments);
+
+// Runs `script` so, with `input` on its standard input; returns what it says.
+tool_result in_private_mounts(const std::string& script, const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment = plain_environment,
+                              const std::string& input = "");
 
 // A fresh directory for each test, with `chart` the output's path in it.
 class PlotCapital : public testing::Test {

@@ -52,7 +52,7 @@ TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
             "; echo $? > \"$3/status\"; } | cat > \"$3/chart.png\"\n"
             "for link in fd stdout stderr; do echo \"$link -> $(readlink /dev/$link)\"; done\n"
             "ls -A /dev | tr '\\n' ' '\n";
-        const tool_result result = in_private_mounts(script, directory);
+        const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
         EXPECT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
         EXPECT_EQ(contents_of(directory / "status"), "0\n")
             << c.output << ": " << contents_of(directory / "summary.txt");
@@ -243,21 +243,15 @@ TEST_F(PlotCapital, OneSocketMayBeTheInputAndTheOutput) {
 // its result once it has ended by itself: a target it cannot reach must end it at once.
 std::optional<tool_result> run_on_endless_input(const std::string& program, const std::vector<std::string>& arguments) {
     martingale::pipe_ends input;
-    std::FILE* err = std::tmpfile();
-    child_process running{program, arguments, plain_environment, STDOUT_FILENO, fileno(err), input.read};
+    const captured err;
+    child_process running{program, arguments, plain_environment, STDOUT_FILENO, err.fd(), input.read};
     const std::optional<int> status = running.wait_for(child_process::patience);
     std::optional<tool_result> result;
     if (status) {
-        std::rewind(err);
-        std::string text;
-        for (int c; (c = std::fgetc(err)) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        result = tool_result{WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, "", text};
+        result = tool_result{WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, "", err.text()};
     } else {
         running.stop(SIGKILL);
     }
-    std::fclose(err);
     return result;
 }
 
@@ -415,7 +409,7 @@ TEST_F(PlotCapital, ABindMountedFileIsWrittenInPlace) {
         "mount -o remount,bind,ro \"$3/m/chart.png\" || exit 99\n"
         "\"$1\" -o \"$3/m/chart.png\" </dev/null\n"
         "echo \"status $?\"\n";
-    const tool_result result = in_private_mounts(script, directory);
+    const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
     EXPECT_EQ(result.out,
               "status 0\n" + directory.string() + "/m: chart.png volume  " + directory.string() + "/tmp: status 1\n");
     EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + directory.string() +

@@ -1,9 +1,25 @@
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace plot_capital {
+
+// A file for a child's standard output or error, read back afterwards (or for its input,
+// written first). Throws std::runtime_error when no file can be made.
+class captured {
+public:
+    captured();
+    int fd() const;
+    std::FILE* stream() const { return file_.get(); }
+    // All that was written to it.
+    std::string text() const;
+
+private:
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file_;
+};
 
 struct tool_result {
     int exit_code = -1;  // -1 when it did not exit normally
