@@ -96,7 +96,9 @@ TEST_F(PlotCapital, ChartsAWindowManyPeriodsOn) {
               "10.00×10^3 in the window, 10.75×10^12 played since series 0\n");
 }
 
-TEST_F(PlotCapital, FailsWithOneLineAndLeavesNoFile) {
+// Whatever fails, the tool says why in one line (after the warning about an unfinished line,
+// if there was one), prints no summary, leaves nothing beside the chart and keeps the old one.
+TEST_F(PlotCapital, AFailureSaysWhyInOneLineAndKeepsTheOldChart) {
     std::string lines = fixture();
     const std::string third = "Serie numero:30000 Vittorie:29970 Sconfitte:31 Capitale=-1743\n";
     std::string malformed = lines;

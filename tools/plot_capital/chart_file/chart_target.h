@@ -23,9 +23,6 @@ namespace plot_capital {
 // The input itself (the same file, by device and inode) is refused as a target, and so is a
 // file in a sticky directory that the tool's user may not replace, and a name too long for
 // its directory.
-// Whether `output` names a descriptor of the tool rather than a file (see below).
-bool names_a_descriptor(const std::string& output);
-
 class chart_target {
 public:
     enum class kind { descriptor, file, in_place };
@@ -62,5 +59,8 @@ private:
     bool owns_fd_ = false;
     std::optional<struct stat> existing_;
 };
+
+// Whether `output` names a descriptor of the tool rather than a file (see chart_target).
+bool names_a_descriptor(const std::string& output);
 
 }  // namespace plot_capital

@@ -1,6 +1,7 @@
 #include "plot_capital/drawing/chart_script.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,11 +10,25 @@
 #include "plot_capital/drawing/axis_ticks.h"
 #include "plot_capital/drawing/number_form.h"
 #include "plot_capital/model/loss_statistics.h"
+#include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/formatted.h"
 
 namespace plot_capital {
 
 namespace {
+
+// The numbers the titles state, written from the constants they state: "10000", "10,000",
+// "2^{−10}", "10000/1024 = 9.765625".
+std::string interval() { return std::to_string(report_interval); }
+std::string grouped_interval() { return grouped(static_cast<std::uint64_t>(report_interval)); }
+std::string loss_chance() {
+    return "2^{" + std::string(minus_sign(text_kind::enhanced)) +
+           std::to_string(std::countr_zero(static_cast<unsigned>(lost_series_units + 1))) + "}";
+}
+std::string fair_rate() {
+    return interval() + "/" + std::to_string(lost_series_units + 1) + " = " +
+           formatted("%.10g", expected_losses_per_line);
+}
 
 constexpr double max_band_to_walk = 10;
 constexpr double min_log_axis_ratio = 1.1;
@@ -132,7 +147,7 @@ std::string histogram_axis(const std::vector<histogram_row>& rows) {
     const double high = std::max(top, 1.0) * 1.4;
     const axis_ticks ticks = linear_ticks(0, high);
     return "set yrange [0:" + formatted("%.17g", high) + "]\n" + tics_command("y", ticks) + "set ylabel \"" +
-           axis_title("intervals of 10,000 series", "", ticks) + "\"\n";
+           axis_title("intervals of " + grouped_interval() + " series", "", ticks) + "\"\n";
 }
 
 }  // namespace
@@ -194,15 +209,21 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     }
     s += "plot ";
     if (panel.band_drawn) {
-        s += "$band using 1:2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2·√(1023·n)\", \\\n"
+        s += "$band using 1:2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2·√(" +
+             formatted("%g", series_variance) +
+             "·n)\", \\\n"
              "     $band using 1:(-$2) with lines lc rgb \"#999999\" dt 2 notitle, \\\n     ";
     }
     s += "$capital using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital\"";
     // Over many periods the capital runs along the drift line: the line is thin and dashed,
     // on top, so that both show.
     if (panel.drift == drift_place::drawn) {
+        const std::uint64_t change =
+            static_cast<std::uint64_t>(period_capital_change < 0 ? -period_capital_change : period_capital_change);
         s += ", \\\n     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 1.5 dt (10,6) "
-             "title \"drift of the generator's period: −63,425 per 1,074,791,487 series\"";
+             "title \"drift of the generator's period: " +
+             std::string(period_capital_change < 0 ? minus_sign(text_kind::enhanced) : "") + grouped(change) + " per " +
+             grouped(static_cast<std::uint64_t>(period_series)) + " series\"";
     }
     s += "\nunset arrow\nunset label\nset yrange [*:*]\nset xtics autofreq\n";
 
@@ -210,7 +231,9 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     s += "set origin 0,0\nset size 0.42,0.45\n"
          "set xrange [-0.5:*]\n"
          "set format x \"%g\"\n"
-         "set title \"Lost series in each 10,000\"\n"
+         "set title \"Lost series in each " +
+         grouped_interval() +
+         "\"\n"
          "set xlabel \"lost series\"\n" +
          histogram_axis(c.histogram) +
          "set key top right\n"
@@ -218,7 +241,9 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
          "set boxwidth 0.8\n"
          "plot $histogram using 1:2 with boxes lc rgb \"#1f5fbf\" title \"seen\", \\\n"
          "     $histogram using 1:3 with linespoints pt 7 ps 0.5 lc rgb \"#bf3f1f\" "
-         "title \"fair game: Binomial(10000, 2^{−10})\"\n"
+         "title \"fair game: Binomial(" +
+         interval() + ", " + loss_chance() +
+         ")\"\n"
          "set yrange [*:*]\nset ytics autofreq\nset format y \"% h\"\n"
          "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
 
@@ -234,18 +259,23 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     } else {
         s += "set logscale x\n" + x_range(0) + tics_command("x", ticks);
     }
-    s += "set title \"Lost series per 10,000 since series 0, in σ = 10000·√(p(1−p)/n) from 10000/1024\"\n"
+    s += "set title \"Lost series per " + grouped_interval() + " since series 0, in σ = " + interval() +
+         "·√(p(1−p)/n) from " + interval() + "/" + std::to_string(lost_series_units + 1) +
+         "\"\n"
          "set xlabel \"" +
          (rate_powers_of_ten ? std::string("series played") : series_title) +
          "\"\n"
-         "set ylabel \"(rate − 9.765625) / σ\"\n"
+         "set ylabel \"(rate − " +
+         formatted("%.10g", expected_losses_per_line) +
+         ") / σ\"\n"
          "set key top left\n"
          "plot 2 with lines lc rgb \"#999999\" dt 2 title \"fair game: ±2σ\", \\\n"
          "     -2 with lines lc rgb \"#999999\" dt 2 notitle, \\\n"
-         "     0 with lines lc rgb \"#999999\" title \"fair rate: 10000/1024 = 9.765625\", \\\n";
+         "     0 with lines lc rgb \"#999999\" title \"fair rate: " +
+         fair_rate() + "\", \\\n";
     if (!c.long_run_rate.empty()) {
         s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long run: " +
-             formatted("%.5f", long_run_losses_per_line) + " per 10000\", \\\n";
+             formatted("%.5f", long_run_losses_per_line) + " per " + interval() + "\", \\\n";
     }
     s += "     $rate using 1:2 with lines lc rgb \"#1f5fbf\" title \"running rate\"\n"
          "unset multiplot\n";

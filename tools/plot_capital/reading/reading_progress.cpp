@@ -8,22 +8,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "plot_capital/vocabulary/formatted.h"
+
 namespace plot_capital {
 
 namespace {
-
-// 1234567 as "1,234,567".
-std::string grouped(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return text;
-}
 
 // Lines per second as "980 lines/s", "9.8 k lines/s" or "12.3 M lines/s".
 std::string rate_text(double per_second) {

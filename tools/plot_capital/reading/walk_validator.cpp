@@ -79,7 +79,10 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
         reject(input_line, "wins + losses is not series number + 1, so it is not a line of the program", text);
     }
     if (bits(line.capital) != bits(line.wins) - lost_series_units * bits(line.losses)) {
-        reject(input_line, "capital is not wins - 1023 x losses, so it is not a line of the program", text);
+        reject(input_line,
+               "capital is not wins - " + std::to_string(lost_series_units) +
+                   " x losses, so it is not a line of the program",
+               text);
     }
     const std::int64_t series_played = series_number + 1;
     std::int64_t losses = first_losses(bits(line.losses), series_played);
@@ -88,7 +91,8 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
         if (step > report_interval) {
             reject(input_line,
                    "lost series went from " + std::to_string(printed(previous_->losses)) + " to " +
-                       std::to_string(line.losses) + " in 10000 series, so it is not a line of the program",
+                       std::to_string(line.losses) + " in " + std::to_string(report_interval) +
+                       " series, so it is not a line of the program",
                    text);
         }
         losses = previous_->losses + step;
