@@ -37,6 +37,32 @@ chart_format format_for(const std::string& output, std::optional<chart_format> a
     return named ? *named : *asked;
 }
 
+// Whether arguments[i] is the option `short_name` (none when empty) or `long_name`, given
+// with its value as "-o FILE", "-oFILE", "--output FILE" or "--output=FILE". If it is, sets
+// `value`, leaves `i` on the option's last argument, and sets `error` when the value is
+// missing.
+bool option_value(const std::vector<std::string>& arguments, std::size_t& i, const std::string& short_name,
+                  const std::string& long_name, std::string& value, std::string& error) {
+    const std::string& argument = arguments[i];
+    if (!short_name.empty() && argument.starts_with(short_name) && argument.size() > short_name.size()) {
+        value = argument.substr(short_name.size());
+        return true;
+    }
+    if (argument.starts_with(long_name + "=")) {
+        value = argument.substr(long_name.size() + 1);
+        return true;
+    }
+    if (argument != short_name && argument != long_name) {
+        return false;
+    }
+    if (i + 1 == arguments.size()) {
+        error = argument + " needs a value";
+        return true;
+    }
+    value = arguments[++i];
+    return true;
+}
+
 }  // namespace
 
 std::string usage_line() {
@@ -52,25 +78,8 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string value;
-        // An option's value: "-o FILE", "-oFILE", "--output FILE" or "--output=FILE".
         const auto take_value = [&](const std::string& short_name, const std::string& long_name) {
-            if (!short_name.empty() && argument.starts_with(short_name) && argument.size() > short_name.size()) {
-                value = argument.substr(short_name.size());
-                return true;
-            }
-            if (argument.starts_with(long_name + "=")) {
-                value = argument.substr(long_name.size() + 1);
-                return true;
-            }
-            if (argument != short_name && argument != long_name) {
-                return false;
-            }
-            if (i + 1 == arguments.size()) {
-                parsed.error = argument + " needs a value";
-                return true;
-            }
-            value = arguments[++i];
-            return true;
+            return option_value(arguments, i, short_name, long_name, value, parsed.error);
         };
         if (only_files || argument == "-" || !argument.starts_with("-")) {
             if (o.input) {

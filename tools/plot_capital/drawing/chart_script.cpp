@@ -79,7 +79,7 @@ bool y_extent(const std::vector<chart_point>& points, double& lowest, double& hi
 enum class drift_place { none, drawn, below, above };
 
 // The upper panel's y range and what of the fair band and the drift line falls in it.
-struct capital_panel {
+struct capital_panel_range {
     double low = 0;
     double high = 0;
     bool band_drawn = false;
@@ -92,8 +92,8 @@ struct capital_panel {
 // while some of it is in view. The drift line is drawn where it crosses the range; far out
 // it runs wholly above or below the walk, and the panel marks which way, with room at the
 // bottom for the mark.
-capital_panel capital_range(const chart& c) {
-    capital_panel panel;
+capital_panel_range capital_range(const chart& c) {
+    capital_panel_range panel;
     double lowest = 0;
     double highest = 0;
     if (!y_extent(c.capital, lowest, highest)) {
@@ -152,56 +152,67 @@ std::string histogram_axis(const std::vector<histogram_row>& rows) {
 
 }  // namespace
 
-gnuplot_script chart_script(const chart& c, chart_format format) {
-    gnuplot_script script;
-    const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
-    const axis_ticks ticks = linear_ticks(c.first_x, last_x);
-    const std::string series_title = axis_title("series played", "", ticks);
+namespace {
+
+// The x axis of the panels against series played: one range, linear above, logarithmic below
+// except for the narrowest windows.
+struct series_axis {
+    double first_x;
+    double last_x;
+    axis_ticks ticks;
+    std::string title;
     // Over less than a tenth more series a logarithmic axis is straight to within a pixel or
     // so, and at late windows gnuplot's log10 cannot tell the points apart: the rate panel is
     // then drawn on the upper panel's linear axis.
-    const bool rate_log_axis = last_x / c.first_x >= min_log_axis_ratio;
+    bool rate_log_axis;
     // Over a decade or more the log axis is labelled in powers of ten, its title with no scale.
-    const bool rate_powers_of_ten = last_x / c.first_x >= 10;
-    const double rate_offset = rate_log_axis ? 0 : ticks.offset;
+    bool rate_powers_of_ten;
 
-    std::string& d = script.data;
-    append_block(d, "capital", c.capital, ticks.offset);
-    append_block(d, "band", c.fair_band, ticks.offset);
-    append_block(d, "drift", c.drift, ticks.offset);
-    append_histogram(d, c.histogram);
-    append_block(d, "rate", c.loss_rate, rate_offset);
-    append_block(d, "long_run", c.long_run_rate, rate_offset);
-
-    std::string& s = script.commands;
-    s = "load \"/dev/fd/";  // appended, not prepended: g++ 12 -m32 warns falsely on that (-Wrestrict)
-    s += std::to_string(gnuplot_data_fd) + "\"\n";
-    // Both panels against series played share one range, linear above, logarithmic below
-    // except for the narrowest windows.
-    const auto x_range = [&](double offset) {
-        return "set xrange [" + formatted("%.17g", c.first_x - offset) + ":" + formatted("%.17g", last_x - offset) +
+    double rate_offset() const { return rate_log_axis ? 0 : ticks.offset; }
+    std::string range(double offset) const {
+        return "set xrange [" + formatted("%.17g", first_x - offset) + ":" + formatted("%.17g", last_x - offset) +
                "]\n";
-    };
-    s += row_of(format).terminal_command();
-    s += "set multiplot\n"
-         "set grid\n"
-         "set key top left\n";
+    }
+};
 
-    // Upper panel: the capital.
-    const capital_panel panel = capital_range(c);
+series_axis series_axis_of(const chart& c) {
+    const double last_x = c.last_x > c.first_x ? c.last_x : c.first_x + 1;
+    const axis_ticks ticks = linear_ticks(c.first_x, last_x);
+    return {c.first_x,
+            last_x,
+            ticks,
+            axis_title("series played", "", ticks),
+            last_x / c.first_x >= min_log_axis_ratio,
+            last_x / c.first_x >= 10};
+}
+
+std::string data_blocks(const chart& c, const series_axis& axis) {
+    std::string d;
+    append_block(d, "capital", c.capital, axis.ticks.offset);
+    append_block(d, "band", c.fair_band, axis.ticks.offset);
+    append_block(d, "drift", c.drift, axis.ticks.offset);
+    append_histogram(d, c.histogram);
+    append_block(d, "rate", c.loss_rate, axis.rate_offset());
+    append_block(d, "long_run", c.long_run_rate, axis.rate_offset());
+    return d;
+}
+
+// Upper panel: the capital.
+std::string capital_panel(const chart& c, const series_axis& axis) {
+    const capital_panel_range panel = capital_range(c);
     const axis_ticks capital_ticks = linear_ticks(panel.low, panel.high);
-    s += "set origin 0,0.45\nset size 1,0.55\n";
-    s += x_range(ticks.offset);
+    std::string s = "set origin 0,0.45\nset size 1,0.55\n";
+    s += axis.range(axis.ticks.offset);
     s += "set yrange [" + formatted("%.17g", panel.low) + ":" + formatted("%.17g", panel.high) + "]\n";
-    s += tics_command("x", ticks) + tics_command("y", capital_ticks, capital_ticks.offset);
+    s += tics_command("x", axis.ticks) + tics_command("y", capital_ticks, capital_ticks.offset);
     s += "set title \"Capital of a doubling player\"\n"
          "set xlabel \"" +
-         series_title +
+         axis.title +
          "\"\n"
          "set ylabel \"" +
          axis_title("capital", "units", capital_ticks) + "\"\n";
     for (const double boundary : c.period_boundaries) {
-        const std::string x = formatted("%.17g", boundary - ticks.offset);
+        const std::string x = formatted("%.17g", boundary - axis.ticks.offset);
         s += "set arrow from " + x + ", graph 0 to " + x + ", graph 1 nohead lc rgb \"#7f7f7f\" dt 3\n";
     }
     if (panel.drift == drift_place::below || panel.drift == drift_place::above) {
@@ -225,45 +236,49 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
              std::string(period_capital_change < 0 ? minus_sign(text_kind::enhanced) : "") + grouped(change) + " per " +
              grouped(static_cast<std::uint64_t>(period_series)) + " series\"";
     }
-    s += "\nunset arrow\nunset label\nset yrange [*:*]\nset xtics autofreq\n";
+    return s + "\nunset arrow\nunset label\nset yrange [*:*]\nset xtics autofreq\n";
+}
 
-    // Lower left: lost series between lines against the binomial law.
-    s += "set origin 0,0\nset size 0.42,0.45\n"
-         "set xrange [-0.5:*]\n"
-         "set format x \"%g\"\n"
-         "set title \"Lost series in each " +
-         grouped_interval() +
-         "\"\n"
-         "set xlabel \"lost series\"\n" +
-         histogram_axis(c.histogram) +
-         "set key top right\n"
-         "set style fill solid 0.4 noborder\n"
-         "set boxwidth 0.8\n"
-         "plot $histogram using 1:2 with boxes lc rgb \"#1f5fbf\" title \"seen\", \\\n"
-         "     $histogram using 1:3 with linespoints pt 7 ps 0.5 lc rgb \"#bf3f1f\" "
-         "title \"fair game: Binomial(" +
-         interval() + ", " + loss_chance() +
-         ")\"\n"
-         "set yrange [*:*]\nset ytics autofreq\nset format y \"% h\"\n"
-         "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
+// Lower left: lost series between lines against the binomial law.
+std::string histogram_panel(const chart& c) {
+    return "set origin 0,0\nset size 0.42,0.45\n"
+           "set xrange [-0.5:*]\n"
+           "set format x \"%g\"\n"
+           "set title \"Lost series in each " +
+           grouped_interval() +
+           "\"\n"
+           "set xlabel \"lost series\"\n" +
+           histogram_axis(c.histogram) +
+           "set key top right\n"
+           "set style fill solid 0.4 noborder\n"
+           "set boxwidth 0.8\n"
+           "plot $histogram using 1:2 with boxes lc rgb \"#1f5fbf\" title \"seen\", \\\n"
+           "     $histogram using 1:3 with linespoints pt 7 ps 0.5 lc rgb \"#bf3f1f\" "
+           "title \"fair game: Binomial(" +
+           interval() + ", " + loss_chance() +
+           ")\"\n"
+           "set yrange [*:*]\nset ytics autofreq\nset format y \"% h\"\n"
+           "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
+}
 
-    // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
-    s += "set origin 0.42,0\nset size 0.58,0.45\n";
+// Lower right: the running rate, in sigmas of the fair rate, on a log axis.
+std::string rate_panel(const chart& c, const series_axis& axis) {
+    std::string s = "set origin 0.42,0\nset size 0.58,0.45\n";
     // Less than a decade is never far enough from series 0 for the ticks to count from an
     // offset: the upper panel's ticks then serve the log axis too, where powers of ten would
     // leave it bare.
-    if (!rate_log_axis) {
-        s += x_range(rate_offset) + tics_command("x", ticks);
-    } else if (rate_powers_of_ten) {
-        s += "set logscale x\n" + x_range(0) + "set format x \"10^{%T}\"\n";
+    if (!axis.rate_log_axis) {
+        s += axis.range(axis.rate_offset()) + tics_command("x", axis.ticks);
+    } else if (axis.rate_powers_of_ten) {
+        s += "set logscale x\n" + axis.range(0) + "set format x \"10^{%T}\"\n";
     } else {
-        s += "set logscale x\n" + x_range(0) + tics_command("x", ticks);
+        s += "set logscale x\n" + axis.range(0) + tics_command("x", axis.ticks);
     }
     s += "set title \"Lost series per " + grouped_interval() + " since series 0, in σ = " + interval() +
          "·√(p(1−p)/n) from " + interval() + "/" + std::to_string(lost_series_units + 1) +
          "\"\n"
          "set xlabel \"" +
-         (rate_powers_of_ten ? std::string("series played") : series_title) +
+         (axis.rate_powers_of_ten ? std::string("series played") : axis.title) +
          "\"\n"
          "set ylabel \"(rate − " +
          formatted("%.10g", expected_losses_per_line) +
@@ -277,8 +292,24 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
         s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long run: " +
              formatted("%.5f", long_run_losses_per_line) + " per " + interval() + "\", \\\n";
     }
-    s += "     $rate using 1:2 with lines lc rgb \"#1f5fbf\" title \"running rate\"\n"
-         "unset multiplot\n";
+    return s + "     $rate using 1:2 with lines lc rgb \"#1f5fbf\" title \"running rate\"\n";
+}
+
+}  // namespace
+
+gnuplot_script chart_script(const chart& c, chart_format format) {
+    const series_axis axis = series_axis_of(c);
+    gnuplot_script script;
+    script.data = data_blocks(c, axis);
+    std::string& s = script.commands;
+    s = "load \"/dev/fd/";  // appended, not prepended: g++ 12 -m32 warns falsely on that (-Wrestrict)
+    s += std::to_string(gnuplot_data_fd) + "\"\n";
+    s += row_of(format).terminal_command();
+    s += "set multiplot\n"
+         "set grid\n"
+         "set key top left\n";
+    s += capital_panel(c, axis) + histogram_panel(c) + rate_panel(c, axis);
+    s += "unset multiplot\n";
     return script;
 }
 

@@ -50,6 +50,21 @@ std::string first_message(std::string_view errors) {
     throw chart_error(std::string("cannot start gnuplot: ") + std::strerror(error));
 }
 
+// How gnuplot starts: with SIGPIPE and SIGXFSZ as the tool was started with them, in a
+// process group of its own (so that the Ctrl-C that ends the input does not end it), and with
+// the signal mask as it is now: the tool blocks its ending signals only while it starts
+// gnuplot and arranges that gnuplot ends with it.
+void set_start_attributes(posix_spawnattr_t& attributes) {
+    posix_spawnattr_init(&attributes);
+    const sigset_t defaults = signals_ignored_for_the_tool_alone();
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t mask;
+    sigprocmask(SIG_SETMASK, nullptr, &mask);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+}
+
 }  // namespace
 
 gnuplot_process::gnuplot_process(int output_fd) {
@@ -76,24 +91,15 @@ gnuplot_process::gnuplot_process(int output_fd) {
     posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&files, data_fd_, gnuplot_data_fd);
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // gnuplot starts with SIGPIPE and SIGXFSZ as the tool was started with them.
-    const sigset_t defaults = signals_ignored_for_the_tool_alone();
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    // In a process group of its own, gnuplot is not ended by the Ctrl-C that ends the input.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    // No ending signal comes between starting gnuplot and arranging that it ends with the
-    // tool; gnuplot starts with the mask as it was.
-    sigset_t mask;
-    sigprocmask(SIG_SETMASK, nullptr, &mask);
-    posix_spawnattr_setsigmask(&attributes, &mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    set_start_attributes(attributes);
 
     char name[] = "gnuplot";
     char default_settings[] = "--default-settings";
     char* argv[] = {name, default_settings, nullptr};
     int error = 0;
     {
+        // No ending signal comes between starting gnuplot and arranging that it ends with the
+        // tool.
         const blocked_signals blocked{ending_signal_set()};
         error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
         if (error == 0) {
