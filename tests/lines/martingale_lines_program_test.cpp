@@ -137,6 +137,7 @@ TEST(MartingaleLines, WindowsAndStridesAsTheProgramWritesThem) {
         {"across the first period's end", 107'470, 20, 1},
         {"a long window", 1'000'000, 200'000, 1},
         {"the last near lines", near_lines - 9, 10, 1},
+        {"every second line across the first buffer's end", 1, 30, 2},
         {"every 1000th line from line 1", 1, 3000, 1000},
     };
     const program_stream& stream = program_stream::shared();
