@@ -11,7 +11,7 @@
 
 #include "simulation/random_source.h"
 #include "simulation/series_simulation.h"
-#include "tests/lines/proven_period.h"
+#include "tests/simulation/period/proven_period.h"
 
 namespace martingale {
 namespace {

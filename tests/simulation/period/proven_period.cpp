@@ -1,4 +1,4 @@
-#include "tests/lines/proven_period.h"
+#include "tests/simulation/period/proven_period.h"
 
 #include <stdexcept>
 

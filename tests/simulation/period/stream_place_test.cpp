@@ -11,8 +11,8 @@
 
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/lost_series_positions.h"
-#include "tests/lines/proven_period.h"
-#include "tests/recorded_reports.h"
+#include "tests/simulation/period/proven_period.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {
