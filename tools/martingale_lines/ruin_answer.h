@@ -12,8 +12,8 @@ namespace martingale_lines {
 // the first line of the stream that shows it, made by `engine` (which replays) from its
 // place in `index`:
 //   bankroll: 1000
-//   series: 4295
-//   capital: -1009
+//   series: 644
+//   capital: -1403
 //   line: 1
 //   Serie numero:10000 Vittorie:9989 Sconfitte:12 Capitale=-2287
 // Returns false when the capital never gets so low, having written nothing.
