@@ -127,6 +127,17 @@ TEST(StreamPlace, LastLineCountsTheSeriesPast2To64) {
     EXPECT_EQ(static_cast<std::uint32_t>(last.wins + last.losses), static_cast<std::uint32_t>(-10'000 + 1));
 }
 
+// Lines are started from the table only once the first period has proven it whole.
+TEST(StreamPlace, TheFirstPeriodSaysWhetherTheTableCanStartLines) {
+    for (const std::size_t capacity : {std::size_t{losses_per_period} - 1, std::size_t{losses_per_period}}) {
+        SCOPED_TRACE(testing::Message() << "room for " << capacity << " lost series");
+        std::vector<std::uint16_t> storage(capacity);
+        period_engine engine{storage, fastest_block_kernel().book_blocks};
+        EXPECT_EQ(engine.play_first_period(), capacity == losses_per_period);
+        EXPECT_EQ(engine.table().fit_for_use(), capacity == losses_per_period);
+    }
+}
+
 // Each place of the period from the index: the lost series before it, and the cursor
 // there counting the next window as the table says.
 TEST(PeriodLossIndex, PlacesAnywhereInThePeriodCountTheLostSeriesBeforeThem) {
