@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/pipe_ends.h"
 #include "tests/support/read_with_deadline.h"
+#include "tests/support/stream_windows.h"
 
 namespace martingale {
 namespace {
@@ -26,7 +26,6 @@ namespace {
 const std::string lines_path = MARTINGALE_LINES;
 const std::string program_path = MARTINGALE_PROGRAM;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
-constexpr std::uint64_t near_lines = 3'000'000;
 constexpr auto patience = std::chrono::seconds{60};  // for the sanitized build on a busy machine
 constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
 
@@ -122,43 +121,14 @@ struct program_stream {
 };
 
 TEST(MartingaleLines, WindowsAndStridesAsTheProgramWritesThem) {
-    struct window {
-        const char* what;
-        std::uint64_t first, count, every;
-    };
-    std::vector<window> windows{
-        {"line 1", 1, 1, 1},
-        {"lines 1 to 20", 1, 20, 1},
-        {"across the first 512-character buffer's end", 8, 2, 1},
-        {"a window of exactly 512 characters", 1, 0, 1},  // count set below
-        {"across the wrap of the series number", 214'745, 10, 1},
-        {"across the wrap of the wins", 214'955, 10, 1},
-        {"across the series number's wrap back to positive", 429'493, 10, 1},
-        {"across the first period's end", 107'470, 20, 1},
-        {"a long window", 1'000'000, 200'000, 1},
-        {"the last near lines", near_lines - 9, 10, 1},
-        {"every second line across the first buffer's end", 1, 30, 2},
-        {"every 1000th line from line 1", 1, 3000, 1000},
-    };
     const program_stream& stream = program_stream::shared();
+    std::vector<stream_window> windows = near_windows(12, 5'000, 3'000'000);
     for (std::uint64_t count = 1; stream.starts[count] <= 512; ++count) {
         if (stream.starts[count] == 512) {
-            windows[3].count = count;  // lines that fill one buffer exactly, if any do
+            windows.push_back({"a window of exactly one buffer", 1, count, 1});
         }
     }
-    if (windows[3].count == 0) {
-        windows.erase(windows.begin() + 3);
-    }
-    std::mt19937_64 random{3'000'000};
-    for (int i = 0; i < 12; ++i) {
-        const std::uint64_t every = i % 3 == 0 ? 1 : std::uniform_int_distribution<std::uint64_t>{2, 100'000}(random);
-        const std::uint64_t most = std::min<std::uint64_t>(5'000, (near_lines - 1) / every + 1);
-        const std::uint64_t count = std::uniform_int_distribution<std::uint64_t>{1, most}(random);
-        const std::uint64_t first =
-            std::uniform_int_distribution<std::uint64_t>{1, near_lines - (count - 1) * every}(random);
-        windows.push_back({"random", first, count, every});
-    }
-    for (const window& w : windows) {
+    for (const stream_window& w : windows) {
         SCOPED_TRACE(testing::Message() << w.what << ": first " << w.first << ", count " << w.count << ", every "
                                         << w.every);
         const finished_run run = run_lines(arguments_of(w.first, w.count, w.every));

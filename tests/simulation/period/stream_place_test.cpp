@@ -13,11 +13,10 @@
 #include "simulation/period/lost_series_positions.h"
 #include "tests/simulation/period/proven_period.h"
 #include "tests/support/recorded_reports.h"
+#include "tests/support/stream_windows.h"
 
 namespace martingale {
 namespace {
-
-constexpr std::uint64_t near_lines = 3'000'000;
 
 // The first near_lines lines as the program makes them, from series 0.
 const std::vector<progress_line>& lines_from_the_start() {
@@ -57,29 +56,7 @@ std::vector<progress_line> near_window(std::uint64_t first, std::uint64_t count,
 }
 
 TEST(StreamPlace, WindowsAndStridesWithinTheFirstLinesAsFromSeriesZero) {
-    struct window {
-        const char* what;
-        std::uint64_t first, count, every;
-    };
-    std::vector<window> windows{
-        {"line 1 on", 1, 20, 1},
-        {"across the first period's end", 107'470, 20, 1},
-        {"across the wrap of the series number", 214'740, 20, 1},
-        {"across the wrap of the wins", 214'950, 20, 1},
-        {"across the wrap of the series number back to positive", 429'490, 20, 1},
-        {"the last near lines", near_lines - 19, 20, 1},
-        {"every second line from line 1", 1, 50, 2},
-        {"strides across the first period", 100'001, 30, 997},
-    };
-    std::mt19937_64 random{23};
-    for (int i = 0; i < 200; ++i) {
-        const std::uint64_t every = std::uniform_int_distribution<std::uint64_t>{1, 5000}(random);
-        const std::uint64_t count = std::uniform_int_distribution<std::uint64_t>{1, 40}(random);
-        const std::uint64_t first =
-            std::uniform_int_distribution<std::uint64_t>{1, near_lines - (count - 1) * every}(random);
-        windows.push_back({"random", first, count, i % 2 == 0 ? 1 : every});
-    }
-    for (const window& w : windows) {
+    for (const stream_window& w : near_windows(200, 40, 23)) {
         SCOPED_TRACE(testing::Message() << w.what << ": first " << w.first << ", count " << w.count << ", every "
                                         << w.every);
         ASSERT_EQ(started_lines(w.first, w.count, w.every), near_window(w.first, w.count, w.every));
