@@ -33,7 +33,8 @@ constexpr const char* description =
     "Exit status: 0 once done, 1 when a write fails, 2 for a bad command line, 141 when the\n"
     "reader has gone.\n";
 
-int fail(const std::string& message, int status) {
+// Says `message` on standard error, as the command, and gives the exit status.
+int say(const std::string& message, int status) {
     std::cerr << "martingale-lines: " << message << '\n';
     return status;
 }
@@ -45,12 +46,12 @@ int main(int argc, char** argv) {
     using namespace martingale_lines;
     const parsed_command_line parsed = parse_command_line({argv + 1, argv + argc});
     if (!parsed.error.empty()) {
-        return fail(parsed.error + "\n" + usage_line, 2);
+        return say(parsed.error + "\n" + usage_line, 2);
     }
     const request& asked = parsed.asked;
     if (asked.help) {
         std::cout << usage_line << '\n' << description << std::flush;
-        return std::cout ? 0 : fail("cannot write the help", 1);
+        return std::cout ? 0 : say("cannot write the help", 1);
     }
 
     // The period's table, in static storage as in the program: zeroed pages that are only
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     static std::array<std::uint16_t, period_loss_capacity> lost_series_positions;
     period_engine engine{lost_series_positions, fastest_block_kernel().book_blocks};
     if (!engine.play_first_period()) {
-        return fail("cannot reach lines beyond the first period: the generator's period did not check out", 1);
+        return say("cannot reach lines beyond the first period: the generator's period did not check out", 1);
     }
     const period_loss_index index{engine.table()};
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     lines_end end = lines_end::all_written;
     if (asked.bankroll) {
         if (!write_ruin_answer(engine, index, *asked.bankroll, out)) {
-            return fail("the capital never falls to -" + std::to_string(*asked.bankroll), 1);
+            return say("the capital never falls to -" + std::to_string(*asked.bankroll), 1);
         }
     } else {
         end = write_requested_lines(engine, index, asked, out);
@@ -75,10 +76,10 @@ int main(int argc, char** argv) {
         out.write_out_rest();
     }
     if (out.bad()) {
-        return fail("cannot write: " + last_write_error(), 1);
+        return say("cannot write: " + last_write_error(), 1);
     }
     if (end == lines_end::last_line_written) {
-        return fail("stopped after line " + std::to_string(last_line) + ", the last line it numbers", 0);
+        return say("stopped after line " + std::to_string(last_line) + ", the last line it numbers", 0);
     }
     return 0;
 }
