@@ -23,7 +23,7 @@
 #include "simulation/period/period_engine.h"
 #include "simulation/period/period_loss_index.h"
 #include "simulation/period/period_replay.h"
-#include "simulation/period/stream_place.h"
+#include "simulation/period/place_of_line.h"
 #include "tests/support/recorded_reports.h"
 
 namespace martingale {

@@ -1,7 +1,7 @@
 #include "tools/martingale_lines/requested_lines.h"
 
 #include "reporting/progress_line_writer.h"
-#include "simulation/period/stream_place.h"
+#include "simulation/period/place_of_line.h"
 
 namespace martingale_lines {
 

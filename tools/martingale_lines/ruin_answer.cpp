@@ -4,7 +4,7 @@
 
 #include "reporting/progress_line_writer.h"
 #include "simulation/period/bankroll_ruin.h"
-#include "simulation/period/stream_place.h"
+#include "simulation/period/place_of_line.h"
 
 namespace martingale_lines {
 namespace {

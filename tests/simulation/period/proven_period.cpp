@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "simulation/kernels/block_kernel_choice.h"
-#include "simulation/period/stream_place.h"
+#include "simulation/period/place_of_line.h"
 
 namespace martingale {
 

@@ -1,6 +1,6 @@
 // The engine started at any line: its lines against the engine played from series 0, the
 // known far lines, the period's identity far out, and the coarse index against the table.
-#include "simulation/period/stream_place.h"
+#include "simulation/period/place_of_line.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::vector<progress_line> near_window(std::uint64_t first, std::uint64_t count,
     return lines;
 }
 
-TEST(StreamPlace, WindowsAndStridesWithinTheFirstLinesAsFromSeriesZero) {
+TEST(PlaceOfLine, WindowsAndStridesWithinTheFirstLinesAsFromSeriesZero) {
     for (const stream_window& w : near_windows(200, 40, 23)) {
         SCOPED_TRACE(testing::Message() << w.what << ": first " << w.first << ", count " << w.count << ", every "
                                         << w.every);
@@ -63,7 +63,7 @@ TEST(StreamPlace, WindowsAndStridesWithinTheFirstLinesAsFromSeriesZero) {
     }
 }
 
-TEST(StreamPlace, FarOutLinesAsTheBlockEngineFoundThem) {
+TEST(PlaceOfLine, FarOutLinesAsTheBlockEngineFoundThem) {
     // The known lines the period engine's test checks, from the block engine alone.
     EXPECT_EQ(started_lines(220'000'000, 2),
               (std::vector<progress_line>{{976'744'448, -1'171'819'018, -2'146'403'829, -128'990'207},
@@ -74,7 +74,7 @@ TEST(StreamPlace, FarOutLinesAsTheBlockEngineFoundThem) {
 
 // Every 1,074,791,487 lines are 10,000 periods of series: the line that far on is the line
 // with 10,000 periods' figures added, modulo 2^32, however far out.
-TEST(StreamPlace, TenThousandPeriodsOnAddTheirFiguresAnywhere) {
+TEST(PlaceOfLine, TenThousandPeriodsOnAddTheirFiguresAnywhere) {
     constexpr std::uint64_t lines_apart = series_per_period;
     constexpr std::uint64_t last_first = UINT64_MAX - lines_apart;
     const auto added = [](std::int32_t value, std::uint64_t per_period) {
@@ -97,7 +97,7 @@ TEST(StreamPlace, TenThousandPeriodsOnAddTheirFiguresAnywhere) {
     }
 }
 
-TEST(StreamPlace, LastLineCountsTheSeriesPast2To64) {
+TEST(PlaceOfLine, LastLineCountsTheSeriesPast2To64) {
     // Line 2^64 - 1 reports series (2^64 - 1) x 10,000, which modulo 2^32 is -10,000.
     const progress_line last = proven_period::shared().line_at(UINT64_MAX);
     EXPECT_EQ(last.series_number, -10'000);
@@ -105,7 +105,7 @@ TEST(StreamPlace, LastLineCountsTheSeriesPast2To64) {
 }
 
 // Lines are started from the table only once the first period has proven it whole.
-TEST(StreamPlace, TheFirstPeriodSaysWhetherTheTableCanStartLines) {
+TEST(PlaceOfLine, TheFirstPeriodSaysWhetherTheTableCanStartLines) {
     for (const std::size_t capacity : {std::size_t{losses_per_period} - 1, std::size_t{losses_per_period}}) {
         SCOPED_TRACE(testing::Message() << "room for " << capacity << " lost series");
         std::vector<std::uint16_t> storage(capacity);
