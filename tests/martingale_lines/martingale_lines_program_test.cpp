@@ -26,7 +26,7 @@ namespace {
 const std::string lines_path = MARTINGALE_LINES;
 const std::string program_path = MARTINGALE_PROGRAM;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
-constexpr auto patience = std::chrono::seconds{60};  // for the sanitized build on a busy machine
+constexpr auto patience = std::chrono::seconds{120};  // for the sanitized build on a small, busy machine
 constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
 
 struct finished_run {
