@@ -122,7 +122,7 @@ void fuzz_one(std::string_view bytes) {
     checked_walk walk{bytes, first_line};
     try {
         const std::string unfinished =
-            read_walk(fd, "input", first_line, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
+            read_walk(fd, "input", {first_line, 1}, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
         // Every line was taken, and what follows the last newline is kept whole for the warning.
         require(bytes.find('\n', walk.consumed()) == std::string_view::npos);
         require(unfinished == bytes.substr(walk.consumed()));

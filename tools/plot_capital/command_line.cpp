@@ -9,9 +9,10 @@ namespace plot_capital {
 
 namespace {
 
-bool read_line_number(const std::string& text, std::int64_t& value) {
+// Whether `text` is a number from 1 to `highest` in decimal digits alone, read into `value`.
+bool read_count(const std::string& text, std::int64_t highest, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= max_first_line;
+    return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= highest;
 }
 
 // The chart's format for the target `output`, with `asked` the format given by --format, if
@@ -66,7 +67,8 @@ bool option_value(const std::vector<std::string>& arguments, std::size_t& i, con
 }  // namespace
 
 std::string usage_line() {
-    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") + "] [--first-line N] [INPUT]";
+    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") +
+           "] [--first-line N] [--every K] [INPUT]";
 }
 
 parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
@@ -103,9 +105,14 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
                 parsed.error = "--format takes " + format_names("", ", ", " or ") + ", not '" + value + "'";
             }
         } else if (take_value("", "--first-line")) {
-            if (parsed.error.empty() && !read_line_number(value, o.first_line)) {
+            if (parsed.error.empty() && !read_count(value, max_first_line, o.first_line)) {
                 parsed.error = "--first-line takes a line number from 1 to " + std::to_string(max_first_line) +
                                ", not '" + value + "'";
+            }
+        } else if (take_value("", "--every")) {
+            if (parsed.error.empty() && !read_count(value, max_every, o.every)) {
+                parsed.error =
+                    "--every takes a number of lines from 1 to " + std::to_string(max_every) + ", not '" + value + "'";
             }
         } else {
             parsed.error = "unknown option " + argument;

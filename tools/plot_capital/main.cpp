@@ -46,6 +46,8 @@ std::string description() {
            std::string(name_of(default_format)) +
            "), or for a FILE named without one\n"
            "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
+           "  --every K           the input holds every K-th line of the program's output from\n"
+           "                      there, as martingale-lines --every K writes them (default: 1)\n"
            "  -h, --help          show this help\n";
 }
 
@@ -101,11 +103,11 @@ void draw(const options& chosen) {
     const interrupt_ends_input interrupt{input.fd()};
     chart_file output{chosen.output, chosen.format, input.fd()};
     gnuplot_process gnuplot{output.fd()};
-    chart_builder builder;
+    chart_builder builder{chosen.every};
     std::optional<reading_progress> progress;  // erased on every way out, before any message
     show_progress_on_a_terminal(progress, input.fd());
-    const std::string unfinished =
-        read_walk(input.fd(), input.name(), chosen.first_line, builder, progress ? &*progress : nullptr);
+    const std::string unfinished = read_walk(input.fd(), input.name(), {chosen.first_line, chosen.every}, builder,
+                                             progress ? &*progress : nullptr);
     progress.reset();
     if (!unfinished.empty()) {
         std::fprintf(stderr, "plot-capital: %s:%llu: ignoring the unfinished last line: %s\n", input.name().c_str(),
