@@ -13,6 +13,7 @@
 #include "plot_capital/chart_file/chart_file.h"
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/drawing/stride_summary.h"
 #include "plot_capital/drawing/summary.h"
 #include "plot_capital/gnuplot/gnuplot_process.h"
 #include "plot_capital/model/chart_model.h"
@@ -121,7 +122,8 @@ void draw(const options& chosen) {
     }
     gnuplot.run(chart_script(builder.finish(), chosen.format));
     output.finish();
-    const std::string text = summary_text(summarize(builder.lines(), builder.first(), builder.last()));
+    const std::string text =
+        with_stride(summary_text(summarize(builder.lines(), builder.first(), builder.last())), chosen.every);
     print_summary(text, output.to_standard_output() ? stderr : stdout);
     output.commit();
 }
