@@ -97,5 +97,39 @@ TEST(ChartModel, PeriodBoundariesOnlyWhenFewEnoughToSee) {
     EXPECT_FALSE(two_line_chart(21 * period / 10000 + 1).drift.empty());
 }
 
+// A sample of every K-th line counts the lost series per K * 10,000 between its lines while
+// that is at most a hundredth of a period (K up to 1074); over longer strides it keeps the
+// capital less the drift line at each line instead.
+TEST(ChartModel, StrideSampleCountsLossesPerStrideOrFollowsTheDriftLine) {
+    chart_builder short_stride{1074};
+    short_stride.add(point_at(1, 12));
+    short_stride.add(point_at(1075, 12 + 10'500));
+    short_stride.add(point_at(2149, 12 + 10'500 + 10'480));
+    const chart counted = short_stride.finish();
+    EXPECT_EQ(counted.every, 1074);
+    EXPECT_TRUE(counted.drift_residual.empty());
+    ASSERT_FALSE(counted.histogram.empty());
+    const auto row = [&](std::int64_t lost) {
+        return counted.histogram[static_cast<std::size_t>(lost - counted.histogram.front().lost)];
+    };
+    EXPECT_EQ(row(10'500).seen, 1u);
+    EXPECT_EQ(row(10'480).seen, 1u);
+    EXPECT_EQ(row(10'490).seen, 0u);
+    EXPECT_DOUBLE_EQ(row(10'490).expected, 2 * binomial_chance(10'490, 10'740'000));
+    // The rows span the law's tails, about 10,488 +- 102 for two intervals, not from 0.
+    EXPECT_GT(counted.histogram.front().lost, 10'000);
+    EXPECT_LT(counted.histogram.back().lost, 11'000);
+
+    chart_builder long_stride{1075};
+    long_stride.add(point_at(1, 12));
+    long_stride.add(point_at(1076, 12 + 10'500));
+    const chart followed = long_stride.finish();
+    EXPECT_TRUE(followed.histogram.empty());
+    ASSERT_EQ(followed.drift_residual.size(), 2u);
+    const double x = 10'760'001;
+    EXPECT_EQ(followed.drift_residual[1].x, x);
+    EXPECT_NEAR(followed.drift_residual[1].y, x - 1024.0 * 10'512 + 63'425 * x / period, 1e-6);
+}
+
 }  // namespace
 }  // namespace plot_capital

@@ -205,7 +205,8 @@ std::string data_blocks(const chart& c, const series_axis& axis) {
 
 // What the upper panel's title adds for a sample of every K-th line.
 std::string sample_note(const chart& c) {
-    return c.every == 1 ? std::string() : ", every " + grouped(static_cast<std::uint64_t>(c.every)) + "th line";
+    const auto every = static_cast<std::uint64_t>(c.every);
+    return every == 1 ? std::string() : ", every " + grouped(every) + ordinal_suffix(every) + " line";
 }
 
 // Upper panel: the capital.
