@@ -20,7 +20,7 @@ chart_builder::chart_builder(std::int64_t every)
       capital_(column_count, static_cast<double>(report_interval * every)),
       loss_rate_(column_count, std::log(2.0) / static_cast<double>(column_count)),
       drift_residual_(column_count, static_cast<double>(report_interval * every)),
-      histogram_(against_the_law(every) ? report_interval * every : report_interval) {}
+      histogram_(report_interval * every) {}
 
 void chart_builder::add(const walk_point& point) {
     if (lines_ == 0) {

@@ -8,7 +8,7 @@ namespace plot_capital {
 
 namespace {
 
-// Over `rest` series, fewer than a period: the rate's count or one more, give or take how far
+// Over `rest` series, a period at most: the rate's count or one more, give or take how far
 // the running count strays at both ends, never below 0 nor above `rest`.
 loss_range within_a_period(std::int64_t rest) {
     const std::int64_t rate = period_rate_losses(rest);
@@ -21,10 +21,8 @@ loss_range within_a_period(std::int64_t rest) {
 loss_range stride_losses(std::int64_t series) {
     const std::int64_t whole = series / period_series * period_losses;
     const std::int64_t rest = series % period_series;
-    if (rest == 0) {
-        return {whole, whole};
-    }
-    // The rest of a period and the period's remainder after it lose period_losses together.
+    // The rest of a period and the period's remainder after it lose period_losses together;
+    // with no rest, that leaves none to lose, and whole periods come out exact.
     const loss_range direct = within_a_period(rest);
     const loss_range remainder = within_a_period(period_series - rest);
     return {whole + std::max(direct.fewest, period_losses - remainder.most),
