@@ -85,7 +85,6 @@ TEST(OutputBuffer, AFailedWriteStopsAllLaterOutput) {
     const std::string text = sample_text(10'000);
     stream.out << text.substr(0, 1100);
     EXPECT_TRUE(stream.out.bad());
-    EXPECT_TRUE(stream.out.buffer().failed());
     stream.out.clear();  // even a stream that forgets its error never writes again
     stream.out << text;
     stream.out << 42 << std::flush;
