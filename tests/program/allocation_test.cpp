@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "simulation/simulation_constants.h"
+#include "tests/program/program_under_test.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipe_ends.h"
 #include "tests/support/read_with_deadline.h"
@@ -21,8 +22,13 @@ namespace martingale {
 namespace {
 
 constexpr auto patience = child_process::patience;
-const std::vector<std::string> reported_environment{"PATH=/usr/bin:/bin",
-                                                    std::string("LD_PRELOAD=") + MARTINGALE_ALLOCATION_REPORT};
+
+// The program's plain environment, and the report preloaded into it.
+const std::vector<std::string> reported_environment = [] {
+    std::vector<std::string> environment = plain_environment;
+    environment.push_back(std::string("LD_PRELOAD=") + MARTINGALE_ALLOCATION_REPORT);
+    return environment;
+}();
 
 // What the allocation report says of `program`, once `output_size` bytes of its standard
 // output have been read (or it has ended), and what came on that output.
@@ -55,7 +61,7 @@ TEST(AllocationReport, TellsEveryAllocationMadeOnceMainHasStarted) {
 // table of its losses, written through its output buffer: not one allocation.
 TEST(Program, AllocatesNothingOnceStarted) {
     constexpr std::size_t first_period_lines = series_per_period / report_interval;
-    const reported_run run = run_reported(MARTINGALE_PROGRAM, 9'000'000);
+    const reported_run run = run_reported(program_path, 9'000'000);
     ASSERT_GT(static_cast<std::size_t>(std::count(run.output.begin(), run.output.end(), '\n')),
               first_period_lines + 1000)
         << "lines within " << patience.count() << " s";
