@@ -96,22 +96,31 @@ TEST(GnuplotScript, DrawsDriftAndPeriodsOnlyWhenTheChartHasThem) {
 // series per K * 10,000 against that binomial, its axis from the first row; over long strides
 // the lower left panel draws the capital less the drift line within this generator's bounds.
 TEST(GnuplotScript, PanelsSayWhatIsTrueOfAStrideSample) {
-    const std::string every_line = chart_script(small_chart()).commands;
-    EXPECT_EQ(occurrences(every_line, "set title \"Capital of a doubling player\"\n"), 1u);
-    EXPECT_EQ(occurrences(every_line, "set title \"Lost series in each 10,000\""), 1u);
-    EXPECT_EQ(occurrences(every_line, "Binomial(10000, 2^{−10})"), 1u);
-    EXPECT_EQ(occurrences(every_line, "set xrange [-0.5:*]"), 1u);
-    EXPECT_EQ(occurrences(every_line, "$residual using"), 0u);
-
-    chart counted = small_chart();
-    counted.every = 7;
-    counted.histogram = {{34, 3, 2.5}, {35, 7, 6.25}};
-    const std::string stride = chart_script(counted).commands;
-    EXPECT_EQ(occurrences(stride, "set title \"Capital of a doubling player, every 7th line\""), 1u);
-    EXPECT_EQ(occurrences(stride, "set title \"Lost series in each 70,000\""), 1u);
-    EXPECT_EQ(occurrences(stride, "intervals of 70,000 series"), 1u);
-    EXPECT_EQ(occurrences(stride, "Binomial(70000, 2^{−10})"), 1u);
-    EXPECT_EQ(occurrences(stride, "set xrange [33.5:*]"), 1u);
+    const struct {
+        std::int64_t every;
+        std::int64_t first_row;
+        std::vector<std::string> parts;
+    } counted_cases[] = {
+        {1,
+         0,
+         {"set title \"Capital of a doubling player\"\n", "set title \"Lost series in each 10,000\"",
+          "intervals of 10,000 series", "Binomial(10000, 2^{−10})", "set xrange [-0.5:*]"}},
+        {7,
+         34,
+         {"set title \"Capital of a doubling player, every 7th line\"", "set title \"Lost series in each 70,000\"",
+          "intervals of 70,000 series", "Binomial(70000, 2^{−10})", "set xrange [33.5:*]"}},
+    };
+    for (const auto& c : counted_cases) {
+        SCOPED_TRACE(c.every);
+        chart counted = small_chart();
+        counted.every = c.every;
+        counted.histogram = {{c.first_row, 3, 2.5}, {c.first_row + 1, 7, 6.25}};
+        const std::string commands = chart_script(counted).commands;
+        for (const std::string& part : c.parts) {
+            EXPECT_EQ(occurrences(commands, part), 1u) << part;
+        }
+        EXPECT_EQ(occurrences(commands, "$residual using"), 0u);
+    }
 
     chart followed = small_chart();
     followed.every = 100'000'000;
