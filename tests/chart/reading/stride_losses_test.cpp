@@ -100,10 +100,10 @@ TEST(StrideLosses, ValidatorPlacesEachLineKLinesOn) {
     for (std::int64_t k = max_first_line; k <= max_stream_line; k += max_first_line) {
         EXPECT_EQ(far.accept(at_rate(k), line_text(at_rate(k)), input_line++).stream_line, k);
     }
-    const std::int64_t beyond = max_stream_line + max_first_line;
+    // Past it no line is taken, whatever it says: its series number would not fit in 64 bits.
     try {
-        far.accept(at_rate(beyond), line_text(at_rate(beyond)), input_line);
-        ADD_FAILURE() << "line " << beyond << " accepted";
+        far.accept(at_rate(max_first_line), line_text(at_rate(max_first_line)), input_line);
+        ADD_FAILURE() << "a line past line " << max_stream_line << " accepted";
     } catch (const chart_error& error) {
         const std::string message =
             "line 10: line 1000000000000000 of the program's output is past the last the chart places, "
