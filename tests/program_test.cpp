@@ -109,6 +109,49 @@ TEST(Program, EndsWith141WhenATcpReaderResets) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141) << describe_wait_status(*status);
 }
 
+// A connected datagram socket whose reader has closed fails every write with
+// ECONNREFUSED (a local socket's peer gone, or a UDP port that answers "unreachable"):
+// nothing written can ever be read, so the program ends with 141, as for a gone pipe.
+struct datagram_channel {
+    const char* name;
+    int domain;
+};
+
+TEST(Program, EndsWith141WhenADatagramReaderCloses) {
+    for (const datagram_channel channel :
+         {datagram_channel{"local socket pair", AF_UNIX}, datagram_channel{"UDP on loopback", AF_INET}}) {
+        SCOPED_TRACE(channel.name);
+        int ends[2];
+        if (channel.domain == AF_UNIX) {
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+        } else {
+            ends[0] = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ends[1] = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(ends[0], 0);
+            ASSERT_GE(ends[1], 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            ASSERT_EQ(bind(ends[0], reinterpret_cast<sockaddr*>(&address), length), 0);
+            ASSERT_EQ(getsockname(ends[0], reinterpret_cast<sockaddr*>(&address), &length), 0);
+            ASSERT_EQ(connect(ends[1], reinterpret_cast<sockaddr*>(&address), length), 0);
+        }
+        const int reader = ends[0];
+        const int sender = ends[1];
+
+        child_process program{program_path, {}, plain_environment, sender, STDERR_FILENO};
+        close(sender);
+        const std::optional<std::string> first = read_once(reader, from_now(patience));
+        ASSERT_TRUE(first) << "no datagram within " << patience.count() << " s";
+        EXPECT_TRUE(starts_the_stream(*first));
+        close(reader);
+        const std::optional<int> status = program.wait_for(patience);
+        ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader closed";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141) << describe_wait_status(*status);
+    }
+}
+
 // A socket of records keeps every write() apart, so each record read is one write of
 // the program: a buffer of 512 bytes, not whatever a library's own buffer holds.
 TEST(Program, EveryWriteIsOneBufferOf512Bytes) {
