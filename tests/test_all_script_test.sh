@@ -18,7 +18,7 @@ fail() {
 }
 
 bin="$scratch/bin"
-mkdir -p "$bin" "$scratch/repo/.ci"
+mkdir -p "$bin" "$scratch/repo/.ci" "$scratch/repo/tests"
 for tool in awk basename bash cat dirname env grep mkdir; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
@@ -53,7 +53,7 @@ EOF
 # Each stand-in notes its command line, and CI's value where it is set; cmake fails for the
 # preset named in STUB_FAILING, and for the one in STUB_SKIPPING leaves the log of a ctest run
 # in which one test was skipped.
-for tool in sudo apt-get cmake check-packages; do
+for tool in sudo apt-get cmake check-packages check_packages_test.sh; do
     cat >"$bin/$tool" <<'EOF'
 #!/bin/bash
 echo "$(basename "$0") $*${CI:+ (CI=$CI)}" >>"$STUB_LOG"
@@ -86,7 +86,8 @@ fi
 EOF
 done
 mv "$bin/check-packages" "$scratch/repo/.ci/check-packages"
-chmod +x "$bin"/* "$scratch/repo/.ci/check-packages"
+mv "$bin/check_packages_test.sh" "$scratch/repo/tests/check_packages_test.sh"
+chmod +x "$bin"/* "$scratch/repo/.ci/check-packages" "$scratch/repo/tests/check_packages_test.sh"
 
 workflows=(test sanitize fuzz windows package)
 
@@ -110,6 +111,7 @@ expected_steps() {  # the calls of every step up to and including the one named,
         [ "$workflow" != "${1:-}" ] || return
     done
     echo "check-packages "
+    echo "check_packages_test.sh "
 }
 expect() {  # what, expected, actual
     [ "$2" = "$3" ] || fail "$1: expected
@@ -139,7 +141,8 @@ expect "dry run's status" 0 "$status"
 expect "dry run's calls" "" "$calls"
 grep -qx "test-all: would install $expected_missing" <<<"$output" ||
     fail "dry run on a fresh machine names not what it lacks ($expected_missing): $output"
-expect "dry run's steps" "$(expected_steps | sed 's/^check-packages $/.ci\/check-packages/; s/^/test-all: would run /')" \
+expect "dry run's steps" "$(expected_steps | sed 's/^check-packages $/.ci\/check-packages/;
+    s/^check_packages_test.sh $/tests\/check_packages_test.sh/; s/^/test-all: would run /')" \
     "$(grep 'would run' <<<"$output")"
 
 # Everything installed: nothing is installed, every step runs.
