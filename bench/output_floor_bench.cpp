@@ -40,9 +40,9 @@
 
 #include "reporting/output_sink.h"
 #include "simulation/simulation_constants.h"
-#include "tests/child_process.h"
-#include "tests/pipe_ends.h"
-#include "tests/read_with_deadline.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 
 namespace martingale {
 namespace {

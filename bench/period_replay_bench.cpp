@@ -16,11 +16,11 @@
 #include "reporting/output_stream.h"
 #include "reporting/progress_line_odometer.h"
 #include "reporting/progress_line_writer.h"
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "simulation/period/period_replay.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/period/lost_series_table.h"
 #include "simulation/period/period_replay.h"

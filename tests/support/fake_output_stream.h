@@ -5,7 +5,7 @@
 
 #include "reporting/output_stream.h"
 #include "reporting/posix/descriptor_sink.h"
-#include "tests/fake_descriptor.h"
+#include "tests/support/fake_descriptor.h"
 
 namespace martingale {
 

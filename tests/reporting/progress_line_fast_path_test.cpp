@@ -17,8 +17,8 @@
 #include "reporting/progress_line_format.h"
 #include "reporting/progress_line_writer.h"
 #include "simulation/series_simulation.h"
-#include "tests/fake_output_stream.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/fake_output_stream.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake_output_stream.h"
+#include "tests/support/fake_output_stream.h"
 
 namespace martingale {
 

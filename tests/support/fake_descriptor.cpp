@@ -1,4 +1,4 @@
-#include "tests/fake_descriptor.h"
+#include "tests/support/fake_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>

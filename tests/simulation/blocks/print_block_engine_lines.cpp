@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 
 int main(int argc, char** argv) {

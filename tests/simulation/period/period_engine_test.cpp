@@ -9,7 +9,7 @@
 
 #include "reporting/progress_line.h"
 #include "simulation/kernels/block_kernel_choice.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

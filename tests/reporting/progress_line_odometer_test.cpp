@@ -19,7 +19,7 @@
 #include "reporting/progress_line_format.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

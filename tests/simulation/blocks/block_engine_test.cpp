@@ -1,4 +1,4 @@
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "simulation/kernels/block_kernel_choice.h"
-#include "tests/kernel_parameters.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/kernel_parameters.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "reporting/posix/descriptor_sink.h"
-#include "tests/fake_output_stream.h"
-#include "tests/pipe_ends.h"
-#include "tests/read_with_deadline.h"
+#include "tests/support/fake_output_stream.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 
 namespace martingale {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/simulation_constants.h"
-#include "tests/kernel_parameters.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/kernel_parameters.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/pipe_ends.h"
+#include "tests/support/pipe_ends.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tests/expected_stream.h"
+#include "tests/support/expected_stream.h"
 
 namespace martingale {
 

@@ -1,4 +1,4 @@
-#include "tests/expected_stream.h"
+#include "tests/support/expected_stream.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/child_process.h"
-#include "tests/pipe_ends.h"
-#include "tests/read_with_deadline.h"
-#include "tests/stream_assertions.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
+#include "tests/support/stream_assertions.h"
 
 namespace martingale {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/read_with_deadline.h"
+#include "tests/support/read_with_deadline.h"
 
 #include <poll.h>
 #include <unistd.h>

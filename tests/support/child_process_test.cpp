@@ -1,4 +1,4 @@
-#include "tests/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/pipe_ends.h"
-#include "tests/read_with_deadline.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 
 namespace martingale {
 namespace {

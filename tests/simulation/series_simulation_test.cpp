@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/recorded_reports.h"
-#include "tests/scripted_draws.h"
+#include "tests/support/recorded_reports.h"
+#include "tests/support/scripted_draws.h"
 
 namespace martingale {
 namespace {

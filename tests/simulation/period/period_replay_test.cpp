@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "simulation/series_simulation.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

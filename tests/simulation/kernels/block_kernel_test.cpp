@@ -7,7 +7,7 @@
 
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/series_simulation.h"
-#include "tests/kernel_parameters.h"
+#include "tests/support/kernel_parameters.h"
 
 namespace martingale {
 namespace {
