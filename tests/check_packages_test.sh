@@ -7,13 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+source tests/support/script_test.sh
 
 packages=(build/release/martingale_*_amd64.deb build/release/martingale-*-Linux.tar.gz build/windows/martingale-*-win64.zip)
 for package in "${packages[@]}"; do
@@ -85,5 +79,4 @@ lintian_output=$(lintian --allow-root "$scratch/lintian_warning/$deb" 2>&1)
 [ "$(grep -c '^[EW]: ' <<<"$lintian_output")" -eq 1 ] && grep -q '^W: martingale: non-standard-file-perm' <<<"$lintian_output" ||
     fail "lintian finds in the spoilt .deb not one warning alone: $lintian_output"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "every case passed"
+finish

@@ -9,13 +9,7 @@
 set -uo pipefail
 source_dir=$1
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/support/script_test.sh"
 
 bin="$scratch/bin"
 mkdir -p "$bin" "$scratch/repo/.ci" "$scratch/repo/tests"
@@ -218,5 +212,4 @@ readme_line=$(grep -E '^(sudo )?apt-get install ' "$source_dir/README.md")
 expect "README's install line" "sudo apt-get install $all_packages" "$readme_line"
 grep -qx './test-all' "$source_dir/README.md" || fail "the README does not give ./test-all as its test command"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "every case passed"
+finish
