@@ -13,7 +13,9 @@
 // The writer writes the program's first MiB over and over: the same number of bytes
 // in writes of the same size, from memory that stays in the cache.
 //
-// --program=PATH times another build of the program against the same writer.
+// --program=PATH times another build of the program against the same writer, and each
+// --program-argument=ARG is passed to it in order: `--program=martingale-lines
+// --program-argument=1` times the command that writes the same stream from line 1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -37,6 +39,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "reporting/output_sink.h"
 #include "simulation/simulation_constants.h"
@@ -57,6 +60,7 @@ constexpr std::size_t first_period_lines = series_per_period / report_interval +
 constexpr std::size_t kept_bytes = std::size_t{1} << 20;
 
 std::string program_path = MARTINGALE_PROGRAM;
+std::vector<std::string> program_arguments;
 
 // Where in the program's stream its lines end, and the first of its bytes.
 struct stream_marks {
@@ -74,7 +78,7 @@ const stream_marks& program_marks(std::size_t first, std::size_t lines) {
         return marks;
     }
     pipe_ends channel;
-    child_process program{program_path, {}, {}, channel.write, STDERR_FILENO};
+    child_process program{program_path, program_arguments, {}, channel.write, STDERR_FILENO};
     channel.close_write();
     const deadline until = from_now(patience);
     std::size_t seen_lines = 0;
@@ -310,7 +314,7 @@ std::optional<run_times> time_program(destination& to, std::array<std::size_t, 2
         return std::nullopt;
     }
     const auto start = steady_clock::now();
-    child_process program{program_path, {}, {}, fd, STDERR_FILENO};
+    child_process program{program_path, program_arguments, {}, fd, STDERR_FILENO};
     const std::optional<mark_times> reached = to.wait_for(at, from_now(patience));
     const long peak_rss = peak_resident_kilobytes(program.pid());
     program.stop(SIGKILL);
@@ -395,13 +399,16 @@ BENCHMARK(against_the_writer_into<file_destination, stretch::steady>)
 }  // namespace martingale
 
 int main(int argc, char** argv) {
-    // --program=PATH: the program to time, in place of this build's.
+    // --program=PATH: the program to time, in place of this build's; --program-argument=ARG: one of its arguments.
     constexpr std::string_view program_option = "--program=";
+    constexpr std::string_view argument_option = "--program-argument=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument.starts_with(program_option)) {
             martingale::program_path = std::string(argument.substr(program_option.size()));
+        } else if (argument.starts_with(argument_option)) {
+            martingale::program_arguments.emplace_back(argument.substr(argument_option.size()));
         } else {
             argv[kept++] = argv[i];
         }

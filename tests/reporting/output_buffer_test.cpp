@@ -191,5 +191,31 @@ TEST(OutputBuffer, NonBlockingPipeLosesNothing) {
     EXPECT_TRUE(received == text.substr(0, whole_buffers));
 }
 
+// A writer that ends by itself writes out the last partial buffer.
+TEST(OutputBuffer, ThePartialBufferGoesOutInOneWriteAfterTheWholeOnes) {
+    fake_output_stream stream;
+    const std::string text(700, 'x');
+    stream.out << text;
+    stream.out.write_out_rest();
+    EXPECT_TRUE(stream.out.good());
+    EXPECT_EQ(stream.fd.writes, (std::vector<std::size_t>{512, 188}));
+    EXPECT_EQ(stream.fd.received, text);
+    stream.out.write_out_rest();  // nothing left: no write
+    EXPECT_EQ(stream.fd.writes.size(), 2u);
+}
+
+TEST(OutputBuffer, AFailedLastWriteLeavesTheStreamInErrorAndRefusingMore) {
+    fake_output_stream stream{{fails(ENOSPC)}};
+    stream.out << "abc";
+    stream.out.write_out_rest();
+    EXPECT_TRUE(stream.out.bad());
+    EXPECT_TRUE(stream.out.buffer().failed());
+    // Below the stream, the buffer refuses even a character for which it would have room.
+    EXPECT_EQ(stream.out.rdbuf()->sputc('d'), std::char_traits<char>::eof());
+    stream.out.write_out_rest();
+    EXPECT_EQ(stream.fd.writes.size(), 1u);
+    EXPECT_EQ(stream.fd.received, "");
+}
+
 }  // namespace
 }  // namespace martingale
