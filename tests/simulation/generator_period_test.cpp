@@ -12,7 +12,7 @@
 #include "simulation/simulation_constants.h"
 #include "tests/support/kernel_parameters.h"
 #include "tests/support/recorded_reports.h"
-#include "tools/plot_capital/walk_constants.h"
+#include "tools/plot_capital/reading/walk_constants.h"
 
 namespace martingale {
 namespace {
