@@ -13,16 +13,16 @@
 namespace martingale {
 
 // The Windows text form of a text: each "\n" as "\r\n". The text is looked at sixteen
-// characters at a time for its newlines, and the runs between them are copied sixteen
-// at a time with the program's own stores, so that no call into the C runtime and no
-// loop over single characters is on the way of a buffer going out.
+// characters at a time for its newlines and copied sixteen at a time with the program's
+// own stores, so that no call into the C runtime and no loop over single characters is
+// on the way of a buffer going out.
 
-// The characters looked at together, and copied with one store.
+// The characters looked at together, and copied with one load and one store.
 inline constexpr std::size_t crlf_block = 16;
 
-// The room the CR LF form of `size` characters may take in its output: twice the text,
-// were every character a newline, and one store of a block running past the end.
-constexpr std::size_t crlf_room(std::size_t size) { return 2 * size + crlf_block; }
+// The room the CR LF form of `size` characters may take: twice the text, were every
+// character a newline.
+constexpr std::size_t crlf_room(std::size_t size) { return 2 * size; }
 
 // The definition: each character in turn, a "\r" put before each "\n". Writes to `out`
 // the form of `text` and returns its length, text.size() plus the newlines in it:
@@ -66,54 +66,35 @@ inline std::uint32_t newline_mask(const char* block) {
 #endif
 }
 
-// Copies the `size` characters at `from` to `to` a block at a time: a copy of fixed
-// size is one load and one store, not a call. The last block's store may run up to
-// crlf_block - 1 bytes past to + size; its load reads past from + size only while that
-// stays before `text_end`, and the characters short of a block by the text's end go
-// one by one.
-inline void copy_run(const char* from, std::size_t size, const char* text_end, char* to) {
-    const char* const run_end = from + size;
-    for (; from < run_end && text_end - from >= static_cast<std::ptrdiff_t>(crlf_block);
-         from += crlf_block, to += crlf_block) {
-        std::memcpy(to, from, crlf_block);
-    }
-    for (; from < run_end; ++from, ++to) {
-        *to = *from;
-    }
+// Puts a "\r" where the newline at block[at] stood in the block's form at `to`, and from
+// the newline on, the block again one place further, with one copy of a block (a load
+// and a store, not a call): "ab\ncd" at `to` becomes "ab\r\ncd". It reads up to
+// crlf_block - 1 characters past the block and writes as far past its form.
+inline void put_newline(const char* block, std::size_t at, char* to) {
+    to[at] = '\r';
+    std::memcpy(to + at + 1, block + at, crlf_block);
 }
 
 // Writes to `out`, which holds crlf_room(text.size()) bytes, the CR LF form of `text`,
-// and returns its length, as to_crlf_one_by_one does. The newlines are found a block at
-// a time by `mask_of`; each run of characters up to a newline is copied whole, a "\r"
-// put after it, and the newline begins the next run. The characters short of a block
-// at the text's end are looked at one by one.
+// and returns its length, as to_crlf_one_by_one does, writing nothing past it. Each
+// block is copied whole, and each of its newlines, found by `mask_of`, is put in turn,
+// moving the rest of the block one place on. Putting a newline reads up to
+// crlf_block - 1 characters past its block, so the characters that the last whole
+// blocks would need beyond the text's end go one at a time, as do those short of a block.
 template <std::uint32_t (*mask_of)(const char*)>
 std::size_t to_crlf_by_blocks(std::span<const char> text, char* out) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* run = begin;  // the first character not yet copied
+    const char* block = text.data();
+    const char* const end = block + text.size();
     char* to = out;
-    const auto end_run_at = [&](const char* newline) {
-        const auto size = static_cast<std::size_t>(newline - run);
-        copy_run(run, size, end, to);
-        to += size;
-        *to++ = '\r';
-        run = newline;
-    };
-    const char* block = begin;
-    for (; end - block >= static_cast<std::ptrdiff_t>(crlf_block); block += crlf_block) {
-        for (std::uint32_t mask = mask_of(block); mask != 0; mask &= mask - 1) {
-            end_run_at(block + std::countr_zero(mask));
+    for (; end - block >= static_cast<std::ptrdiff_t>(2 * crlf_block - 1); block += crlf_block) {
+        std::memcpy(to, block, crlf_block);
+        for (std::uint32_t newlines = mask_of(block); newlines != 0; newlines &= newlines - 1) {
+            put_newline(block, static_cast<std::size_t>(std::countr_zero(newlines)), to++);
         }
+        to += crlf_block;
     }
-    for (; block < end; ++block) {
-        if (*block == '\n') {
-            end_run_at(block);
-        }
-    }
-    const auto rest = static_cast<std::size_t>(end - run);
-    copy_run(run, rest, end, to);
-    return static_cast<std::size_t>(to + rest - out);
+    to += to_crlf_one_by_one({block, end}, to);
+    return static_cast<std::size_t>(to - out);
 }
 
 // The CR LF form as the program makes it (see to_crlf_by_blocks).

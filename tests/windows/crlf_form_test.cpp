@@ -28,7 +28,7 @@ const maker_case makers[]{
 constexpr char untouched = '#';
 
 // The CR LF form of `text` by `make` equals the definition's, and `make` writes nothing
-// beyond the store of a block past its end. The text is read once from storage of its
+// past its end. The text is read once from storage of its
 // exact size (for the sanitizers), once followed by newlines that are not its own.
 testing::AssertionResult makes_the_definitions_form(crlf_maker make, const std::string& text) {
     std::string expected(crlf_room(text.size()), untouched);
@@ -42,9 +42,8 @@ testing::AssertionResult makes_the_definitions_form(crlf_maker make, const std::
         if (made.substr(0, size) != expected) {
             return testing::AssertionFailure() << "made " << testing::PrintToString(made.substr(0, size));
         }
-        const std::size_t stores_end = size + crlf_block - 1;
-        if (made.find_first_not_of(untouched, stores_end) != std::string::npos || stores_end > crlf_room(text.size())) {
-            return testing::AssertionFailure() << "wrote past the room of its last store";
+        if (made.find_first_not_of(untouched, size) != std::string::npos) {
+            return testing::AssertionFailure() << "wrote past the form's end";
         }
     }
     return testing::AssertionSuccess();
