@@ -11,7 +11,7 @@
 
 #include "reporting/output_sink.h"
 #include "reporting/windows/crlf_form.h"
-#include "tests/expected_stream.h"
+#include "tests/support/expected_stream.h"
 
 namespace martingale {
 namespace {

@@ -13,7 +13,9 @@
 // The writer writes the program's first MiB over and over: the same number of bytes
 // in writes of the same size, from memory that stays in the cache.
 //
-// --program=PATH times another build of the program against the same writer.
+// --program=PATH times another build of the program against the same writer, and each
+// --program-argument=ARG is passed to it in order: `--program=martingale-lines
+// --program-argument=1` times the command that writes the same stream from line 1.
 //
 // Built for the Windows build, the same benchmark times martingale.exe under wine
 // against crlf_buffer_writer.exe, which hands WriteFile the CR LF form of each of the
@@ -48,9 +50,9 @@
 
 #include "reporting/output_sink.h"
 #include "simulation/simulation_constants.h"
-#include "tests/child_process.h"
-#include "tests/pipe_ends.h"
-#include "tests/read_with_deadline.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 
 namespace martingale {
 namespace {
@@ -72,6 +74,7 @@ std::string crlf_writer_path = MARTINGALE_CRLF_WRITER;
 std::string wine_path;
 std::string crlf_writer_path;
 #endif
+std::vector<std::string> program_arguments;
 
 // Starts `program` with `arguments`, its standard output on `fd`: a program of this
 // system alone, with no environment; a Windows one under wine, with this process's
@@ -104,7 +107,7 @@ const stream_marks& program_marks(std::size_t first, std::size_t lines) {
         return marks;
     }
     pipe_ends channel;
-    const auto program = start_child(program_path, {}, channel.write);
+    const auto program = start_child(program_path, program_arguments, channel.write);
     channel.close_write();
     const deadline until = from_now(patience);
     std::size_t seen_lines = 0;
@@ -375,7 +378,7 @@ std::optional<run_times> time_program(destination& to, std::array<std::size_t, 2
         return std::nullopt;
     }
     const auto start = steady_clock::now();
-    const auto program = start_child(program_path, {}, fd);
+    const auto program = start_child(program_path, program_arguments, fd);
     const std::optional<mark_times> reached = to.wait_for(at, from_now(patience));
     const long peak_rss = peak_resident_kilobytes(program->pid());
     program->stop(SIGKILL);
@@ -460,18 +463,23 @@ BENCHMARK(against_the_writer_into<file_destination, stretch::steady>)
 }  // namespace martingale
 
 int main(int argc, char** argv) {
-    // --program=PATH: the program to time, in place of this build's; --wine=PATH and
-    // --writer=PATH: the wine and the Windows writer to take.
-    const std::pair<std::string_view, std::string*> options[]{{"--program=", &martingale::program_path},
-                                                              {"--wine=", &martingale::wine_path},
-                                                              {"--writer=", &martingale::crlf_writer_path}};
+    // --program=PATH: the program to time, in place of this build's; --program-argument=ARG: one of its arguments;
+    // --wine=PATH and --writer=PATH: the wine and the Windows writer to take.
+    constexpr std::string_view program_option = "--program=";
+    constexpr std::string_view argument_option = "--program-argument=";
+    constexpr std::string_view wine_option = "--wine=";
+    constexpr std::string_view writer_option = "--writer=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        const auto option = std::find_if(std::begin(options), std::end(options),
-                                         [&](const auto& known) { return argument.starts_with(known.first); });
-        if (option != std::end(options)) {
-            *option->second = std::string(argument.substr(option->first.size()));
+        if (argument.starts_with(program_option)) {
+            martingale::program_path = std::string(argument.substr(program_option.size()));
+        } else if (argument.starts_with(argument_option)) {
+            martingale::program_arguments.emplace_back(argument.substr(argument_option.size()));
+        } else if (argument.starts_with(wine_option)) {
+            martingale::wine_path = std::string(argument.substr(wine_option.size()));
+        } else if (argument.starts_with(writer_option)) {
+            martingale::crlf_writer_path = std::string(argument.substr(writer_option.size()));
         } else {
             argv[kept++] = argv[i];
         }

@@ -3,7 +3,9 @@
 // it, passing them one after another), replaying a line into a sink that only counts, a
 // replayed line written by the program's writer into the 512-byte output buffer over a
 // sink that discards what it is given, and the period engine's whole step to its next
-// line with that writer, into nothing and through the system to /dev/null.
+// line with that writer, into nothing and through the system to /dev/null; and a stride
+// of lines K apart, each started at its place from the period's coarse index and written
+// as martingale-lines --every K writes it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,11 +18,13 @@
 #include "reporting/output_stream.h"
 #include "reporting/progress_line_odometer.h"
 #include "reporting/progress_line_writer.h"
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
+#include "simulation/period/period_loss_index.h"
 #include "simulation/period/period_replay.h"
-#include "tests/recorded_reports.h"
+#include "simulation/period/place_of_line.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {
@@ -142,12 +146,33 @@ void engine_line_written(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Lines 1, 1 + K, 1 + 2K, ...: each placed from the index and replayed into the writer.
+void strided_line_written(benchmark::State& state) {
+    static const period_loss_index index{period_table()};
+    const auto every = static_cast<std::uint64_t>(state.range(0));
+    discarding_sink sink;
+    output_stream out{sink};
+    progress_line_odometer odometer;
+    const progress_line_writer writer{out, odometer};
+    std::uint64_t line = 1;
+    for (auto _ : state) {
+        stream_place place = place_of_line(index, line);
+        replay_to_next_line(place.tally, place.cursor, writer);
+        line += every;
+    }
+    if (!out.good()) {
+        state.SkipWithError("the stream failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(window_count);
 BENCHMARK(window_count_one_loss_at_a_time);
 BENCHMARK(replayed_line);
 BENCHMARK(replayed_line_written);
 BENCHMARK(engine_line_written<discarding_sink>)->Name("engine_line_written");
 BENCHMARK(engine_line_written<null_device_sink>)->Name("engine_line_written_to_dev_null");
+BENCHMARK(strided_line_written)->Arg(2)->Arg(1'000)->Arg(1'000'000)->Arg(1'000'000'000)->Arg(1'000'000'000'000);
 
 }  // namespace
 }  // namespace martingale

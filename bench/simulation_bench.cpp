@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
-#include "tests/child_process.h"
-#include "tests/recorded_reports.h"
+#include "tests/support/child_process.h"
+#include "tests/support/recorded_reports.h"
 
 namespace martingale {
 namespace {

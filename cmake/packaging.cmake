@@ -1,6 +1,7 @@
 # Packages made with CPack from what the build installs: a .tar.gz and a .deb on Linux
-# (both programs, their manual pages, the README with its charts, and the licence, in Debian's
-# form in the .deb), a .zip on Windows (martingale.exe, the README and the licence).
+# (the three programs, their manual pages, the README with its charts, and the licence, in
+# Debian's form in the .deb), a .zip on Windows (martingale.exe, martingale-lines.exe, the
+# README and the licence).
 set(CPACK_PACKAGE_NAME martingale)
 set(CPACK_PACKAGE_VENDOR "the martingale developers")
 set(CPACK_PACKAGE_CONTACT "the martingale developers")
@@ -26,7 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # The summary above is the first line of the description, this the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "martingale simulates a doubling player on an even-chance game without end
 and prints the series played, won and lost and the capital after every 10,000
-series. plot-capital draws a chart of its output with gnuplot.")
+series. martingale-lines writes any line or window of that endless output at
+once, and says when a bankroll runs out. plot-capital draws a chart of its
+output with gnuplot.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")  # for plot-capital
 

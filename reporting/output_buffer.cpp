@@ -48,6 +48,19 @@ output_buffer::int_type output_buffer::overflow(int_type ch) {
     return ch;
 }
 
+bool output_buffer::write_out_rest() {
+    if (failed_) {
+        return false;
+    }
+    if (pptr() != pbase() && !sink_->write_buffer({pbase(), pptr()})) {
+        failed_ = true;
+        pbump(static_cast<int>(epptr() - pptr()));  // later characters are refused, as after any failed write
+        return false;
+    }
+    start_buffer();
+    return true;
+}
+
 // A flush writes nothing: a partial buffer stays, and the stream stays good.
 int output_buffer::sync() { return 0; }
 

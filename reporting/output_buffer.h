@@ -45,6 +45,11 @@ public:
         return take_across(count);
     }
 
+    // Hands what the buffer holds, a partial buffer too, to the sink: for a writer that
+    // ends by itself, where the program, stopped from outside, never writes its last
+    // partial buffer. Returns false when that write fails, or once one has.
+    bool write_out_rest();
+
 protected:
     int_type overflow(int_type ch) override;
     int sync() override;

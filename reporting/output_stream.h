@@ -31,6 +31,14 @@ public:
         }
     }
 
+    // Writes out the last partial buffer (output_buffer::write_out_rest); a failed write
+    // puts the stream in its error state.
+    void write_out_rest() {
+        if (!buffer_.write_out_rest()) {
+            setstate(std::ios::badbit);
+        }
+    }
+
     const output_buffer& buffer() const { return buffer_; }
 
 private:

@@ -15,6 +15,10 @@ class loss_window_cursor {
 public:
     // At the start of the period of `table`, which must be fit for use.
     constexpr explicit loss_window_cursor(const lost_series_table& table) : table_{&table} {}
+    // At series `offset` of the period, less than its length, where `next` is the index
+    // of the first lost series at or after it (the number of lost series before it).
+    constexpr loss_window_cursor(const lost_series_table& table, std::uint32_t offset, std::uint32_t next)
+        : table_{&table}, offset_{offset}, next_{next} {}
 
     // Moves past the next `series` series and returns how many of them are lost, modulo 2^32.
     constexpr std::uint32_t count_losses(std::uint32_t series) {

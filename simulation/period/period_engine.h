@@ -5,10 +5,11 @@
 #include <limits>
 #include <span>
 
-#include "simulation/blocks/block_simulation.h"
+#include "simulation/blocks/block_engine.h"
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/period/lost_series_table.h"
 #include "simulation/period/period_replay.h"
+#include "simulation/period/stream_place.h"
 #include "simulation/series_simulation.h"
 #include "simulation/series_tally.h"
 #include "simulation/simulation_constants.h"
@@ -23,6 +24,7 @@ inline constexpr std::size_t period_loss_capacity = std::size_t{1} << 21;
 // series with the block engine and notes in a table, over `table_storage`, where every
 // lost series falls. Then, if the series start over and the table holds the whole
 // period, it replays the period from the table for ever; else it goes on playing blocks.
+// Once it replays, it can also go on from any other place in the stream (start_at).
 class period_engine {
 public:
     period_engine(std::span<std::uint16_t> table_storage, block_kernel book_blocks,
@@ -54,6 +56,25 @@ public:
     }
 
     bool replaying() const { return stage_ == stage::replay; }
+
+    // Plays the rest of the first period, reporting none of its lines, and returns
+    // whether the replay has been proven.
+    bool play_first_period() {
+        while (stage_ == stage::first_period) {
+            play_to_next_line([](const progress_line&) {});
+        }
+        return replaying();
+    }
+
+    // The table of the first period's lost series, fit for use once replaying.
+    const lost_series_table& table() const { return table_; }
+
+    // Goes on from `place`, made from this engine's table, with the line after it; only
+    // once replaying.
+    void start_at(const stream_place& place) {
+        tally_ = place.tally;
+        cursor_ = place.cursor;
+    }
 
 private:
     enum class stage { first_period, replay, blocks };

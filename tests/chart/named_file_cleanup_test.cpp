@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/child_process.h"
-#include "tests/pipe_ends.h"
-#include "tests/read_with_deadline.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 #include "tools/plot_capital/interrupt_ends_input.h"
 
 namespace plot_capital {

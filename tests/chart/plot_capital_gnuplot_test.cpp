@@ -22,8 +22,8 @@
 
 #include "tests/chart/plot_capital_fixture.h"
 #include "tests/chart/tool_run.h"
-#include "tests/child_process.h"
-#include "tests/pipe_ends.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
 
 namespace plot_capital {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "tests/chart/plot_capital_fixture.h"
 #include "tests/chart/walk_lines.h"
-#include "tests/child_process.h"
-#include "tests/pipe_ends.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
 
 namespace plot_capital {
 namespace {

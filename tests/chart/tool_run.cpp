@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "tests/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace plot_capital {
 

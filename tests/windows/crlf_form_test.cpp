@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/expected_stream.h"
+#include "tests/support/expected_stream.h"
 
 namespace martingale {
 namespace {

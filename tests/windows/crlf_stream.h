@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/stream_assertions.h"
+#include "tests/support/stream_assertions.h"
 
 namespace martingale {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reporting/output_stream.h"
-#include "tests/expected_stream.h"
+#include "tests/support/expected_stream.h"
 #include "tests/windows/crlf_stream.h"
 #include "tests/windows/fake_handle.h"
 

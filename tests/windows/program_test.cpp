@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "reporting/output_sink.h"
-#include "tests/expected_stream.h"
+#include "tests/support/expected_stream.h"
 #include "tests/windows/crlf_stream.h"
 #include "tests/windows/started_program.h"
 

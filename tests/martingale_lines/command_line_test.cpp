@@ -1,0 +1,100 @@
+#include "tools/martingale_lines/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace martingale_lines {
+namespace {
+
+TEST(LinesCommandLine, EveryForm) {
+    struct form {
+        std::vector<std::string> arguments;
+        std::uint64_t first;
+        std::optional<std::uint64_t> count;
+        std::uint64_t every;
+    };
+    const std::vector<form> forms{
+        {{"1"}, 1, std::nullopt, 1},
+        {{"214749", "3"}, 214'749, 3, 1},
+        {{"18446744073709551615"}, last_line, std::nullopt, 1},
+        {{"18446744073709551615", "1"}, last_line, 1, 1},
+        {{"18446744073709551614", "2"}, last_line - 1, 2, 1},
+        {{"--every", "1000000", "1", "100000"}, 1, 100'000, 1'000'000},
+        {{"1", "--every", "1000000", "100000"}, 1, 100'000, 1'000'000},
+        {{"1", "100000", "--every", "1000000"}, 1, 100'000, 1'000'000},
+        {{"--every", "10", "18446744073709551605", "2"}, last_line - 10, 2, 10},
+        {{"--every", "2", "7"}, 7, std::nullopt, 2},
+        {{"007", "010"}, 7, 10, 1},
+    };
+    for (const form& f : forms) {
+        SCOPED_TRACE(testing::PrintToString(f.arguments));
+        const parsed_command_line parsed = parse_command_line(f.arguments);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.asked.first, f.first);
+        EXPECT_EQ(parsed.asked.count, f.count);
+        EXPECT_EQ(parsed.asked.every, f.every);
+        EXPECT_FALSE(parsed.asked.bankroll);
+        EXPECT_FALSE(parsed.asked.help);
+    }
+}
+
+TEST(LinesCommandLine, RuinAndHelp) {
+    EXPECT_EQ(parse_command_line({"--ruin", "1"}).asked.bankroll, 1u);
+    EXPECT_EQ(parse_command_line({"--ruin", "1000000000000000000"}).asked.bankroll, 1'000'000'000'000'000'000u);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"1", "--help"}, {"--help", "x"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const parsed_command_line parsed = parse_command_line(arguments);
+        EXPECT_TRUE(parsed.asked.help);
+        EXPECT_EQ(parsed.error, "");
+    }
+}
+
+TEST(LinesCommandLine, EveryRefusalNamesWhatIsWrong) {
+    struct refusal {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::vector<refusal> refusals{
+        {{}, "FIRST is missing"},
+        {{"0"}, "FIRST must be at least 1"},
+        {{"1", "0"}, "COUNT must be at least 1"},
+        {{"--every", "0", "1"}, "K must be at least 1"},
+        {{"--ruin", "0"}, "B must be at least 1"},
+        {{"18446744073709551616"}, "FIRST is too large: 18446744073709551616 (at most 18446744073709551615)"},
+        {{"99999999999999999999999"}, "FIRST is too large: 99999999999999999999999 (at most 18446744073709551615)"},
+        {{"1", "18446744073709551616"}, "COUNT is too large: 18446744073709551616 (at most 18446744073709551615)"},
+        {{"--ruin", "1000000000000000001"}, "B is too large: 1000000000000000001 (at most 1000000000000000000)"},
+        {{"18446744073709551615", "2"}, "the lines asked go past line 18446744073709551615, the last one"},
+        {{"--every", "10", "18446744073709551606", "2"},
+         "the lines asked go past line 18446744073709551615, the last one"},
+        {{"--every", "2", "1", "9223372036854775809"},
+         "the lines asked go past line 18446744073709551615, the last one"},
+        {{"12a"}, "FIRST is not a number of decimal digits: '12a'"},
+        {{"+5"}, "FIRST is not a number of decimal digits: '+5'"},
+        {{" 5"}, "FIRST is not a number of decimal digits: ' 5'"},
+        {{""}, "FIRST is not a number of decimal digits: ''"},
+        {{"-"}, "FIRST is not a number of decimal digits: '-'"},
+        {{"1", "0x10"}, "COUNT is not a number of decimal digits: '0x10'"},
+        {{"--every", "1e3", "1"}, "K is not a number of decimal digits: '1e3'"},
+        {{"-5"}, "unknown option: -5"},
+        {{"--first", "5"}, "unknown option: --first"},
+        {{"--every"}, "--every needs a value"},
+        {{"1", "--ruin"}, "--ruin needs a value"},
+        {{"--every", "2", "--every", "3", "1"}, "--every given twice"},
+        {{"--ruin", "2", "--ruin", "3"}, "--ruin given twice"},
+        {{"--ruin", "2", "1"}, "--ruin takes no other argument"},
+        {{"--ruin", "2", "--every", "3"}, "--ruin takes no other argument"},
+        {{"1", "2", "3"}, "unexpected argument: 3"},
+    };
+    for (const refusal& r : refusals) {
+        SCOPED_TRACE(testing::PrintToString(r.arguments));
+        EXPECT_EQ(parse_command_line(r.arguments).error, r.error);
+    }
+}
+
+}  // namespace
+}  // namespace martingale_lines

@@ -1,0 +1,295 @@
+// martingale-lines run as a process: its windows and strides byte for byte against the
+// program's own stream read from a pipe, far lines against the known ones, and its exit
+// on every kind of end. Every wait is bounded, so a fault fails a test instead of hanging it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
+#include "tests/support/stream_windows.h"
+
+namespace martingale {
+namespace {
+
+const std::string lines_path = MARTINGALE_LINES;
+const std::string program_path = MARTINGALE_PROGRAM;
+const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
+constexpr auto patience = std::chrono::seconds{120};  // for the sanitized build on a small, busy machine
+constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
+
+struct finished_run {
+    std::string output;
+    std::string errors;
+    int status = -1;
+};
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// The command run with `arguments` to its end, its standard output on `output_fd` (a pipe
+// read here when it is child_process::inherited).
+finished_run run_lines(const std::vector<std::string>& arguments, int output_fd = child_process::inherited) {
+    pipe_ends output;
+    pipe_ends errors;
+    const bool read_output = output_fd == child_process::inherited;
+    child_process command{lines_path, arguments, plain_environment, read_output ? output.write : output_fd,
+                          errors.write};
+    output.close_write();
+    errors.close_write();
+    finished_run run;
+    if (read_output) {
+        run.output = read_until(output.read, everything, from_now(patience));
+    }
+    run.errors = read_until(errors.read, everything, from_now(patience));
+    const std::optional<int> status = command.wait_for(patience);
+    if (!status) {
+        ADD_FAILURE() << "still running after " << patience.count() << " s";
+        return run;
+    }
+    run.status = *status;
+    return run;
+}
+
+std::vector<std::string> arguments_of(std::uint64_t first, std::uint64_t count, std::uint64_t every) {
+    std::vector<std::string> arguments;
+    if (every != 1) {
+        arguments = {"--every", std::to_string(every)};
+    }
+    arguments.push_back(std::to_string(first));
+    arguments.push_back(std::to_string(count));
+    return arguments;
+}
+
+// The program's first near_lines lines, read from it through a pipe, and where each begins.
+struct program_stream {
+    std::string text;
+    std::vector<std::size_t> starts;  // starts[i]: line i + 1; one more for the end
+
+    program_stream() {
+        pipe_ends output;
+        child_process program{program_path, {}, plain_environment, output.write, STDERR_FILENO};
+        output.close_write();
+        const deadline until = from_now(patience);
+        starts.push_back(0);
+        while (starts.size() <= near_lines) {
+            const std::optional<std::string> piece = read_once(output.read, until);
+            if (!piece || piece->empty()) {
+                throw std::runtime_error("the program's stream ended or stalled at line " +
+                                         std::to_string(starts.size()));
+            }
+            for (std::size_t i = 0; i < piece->size() && starts.size() <= near_lines; ++i) {
+                if ((*piece)[i] == '\n') {
+                    starts.push_back(text.size() + i + 1);
+                }
+            }
+            text += *piece;
+        }
+        text.resize(starts.back());
+    }
+
+    static const program_stream& shared() {
+        static const program_stream stream;
+        return stream;
+    }
+
+    std::string line(std::uint64_t number) const {
+        return text.substr(starts[number - 1], starts[number] - starts[number - 1]);
+    }
+
+    // What `martingale | tail -n +first | head -n count` keeps, every `every`-th line of it.
+    std::string window(std::uint64_t first, std::uint64_t count, std::uint64_t every) const {
+        if (every == 1) {
+            return text.substr(starts[first - 1], starts[first - 1 + count] - starts[first - 1]);
+        }
+        std::string lines;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            lines += line(first + i * every);
+        }
+        return lines;
+    }
+};
+
+TEST(MartingaleLines, WindowsAndStridesAsTheProgramWritesThem) {
+    const program_stream& stream = program_stream::shared();
+    std::vector<stream_window> windows = near_windows(12, 5'000, 3'000'000);
+    for (std::uint64_t count = 1; stream.starts[count] <= 512; ++count) {
+        if (stream.starts[count] == 512) {
+            windows.push_back({"a window of exactly one buffer", 1, count, 1});
+        }
+    }
+    for (const stream_window& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.what << ": first " << w.first << ", count " << w.count << ", every "
+                                        << w.every);
+        const finished_run run = run_lines(arguments_of(w.first, w.count, w.every));
+        EXPECT_EQ(exit_status(run.status), 0) << describe_wait_status(run.status);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_TRUE(run.output == stream.window(w.first, w.count, w.every))
+            << run.output.size() << " bytes, the program's " << stream.window(w.first, w.count, w.every).size();
+    }
+}
+
+TEST(MartingaleLines, FarOutLinesAndStridesOverThem) {
+    const std::string line_220000000 =
+        "Serie numero:976744448 Vittorie:-1171819018 Sconfitte:-2146403829 Capitale=-128990207\n";
+    const std::string line_220000001 =
+        "Serie numero:976754448 Vittorie:-1171809026 Sconfitte:-2146403821 Capitale=-128988399\n";
+    const std::string line_250000000 =
+        "Serie numero:329033728 Vittorie:-2112516466 Sconfitte:-1853417101 Capitale=-147399679\n";
+    EXPECT_EQ(run_lines({"220000000", "2"}).output, line_220000000 + line_220000001);
+    EXPECT_EQ(run_lines({"--every", "30000000", "220000000", "2"}).output, line_220000000 + line_250000000);
+    // A stride far out: each line as the window of one line there.
+    const std::uint64_t first = 1'000'000'000'000'000, every = 999'999'999'999;
+    std::string one_by_one;
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        one_by_one += run_lines({std::to_string(first + i * every), "1"}).output;
+    }
+    EXPECT_EQ(run_lines(arguments_of(first, 3, every)).output, one_by_one);
+}
+
+TEST(MartingaleLines, AnEndlessRunStopsAfterTheLastLineAndSaysSo) {
+    const finished_run endless = run_lines({"18446744073709551610"});
+    EXPECT_EQ(exit_status(endless.status), 0) << describe_wait_status(endless.status);
+    EXPECT_EQ(endless.errors, "martingale-lines: stopped after line 18446744073709551615, the last line it numbers\n");
+    EXPECT_EQ(endless.output, run_lines({"18446744073709551610", "6"}).output);
+    const std::string last = run_lines({"18446744073709551615", "1"}).output;
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(endless.output.substr(endless.output.size() - last.size()), last);
+    const finished_run strided = run_lines({"--every", "5", "18446744073709551605"});
+    EXPECT_EQ(exit_status(strided.status), 0);
+    EXPECT_EQ(strided.output, run_lines({"--every", "5", "18446744073709551605", "3"}).output);
+}
+
+TEST(MartingaleLines, RuinGivesTheSeriesItsCapitalAndTheLineThatShowsIt) {
+    const finished_run run = run_lines({"--ruin", "100000"});
+    EXPECT_EQ(exit_status(run.status), 0) << describe_wait_status(run.status) << ": " << run.errors;
+    std::istringstream in{run.output};
+    std::string bankroll, series, capital, line, shown, rest;
+    std::getline(in, bankroll);
+    std::getline(in, series);
+    std::getline(in, capital);
+    std::getline(in, line);
+    std::getline(in, shown);
+    EXPECT_FALSE(std::getline(in, rest));
+    EXPECT_EQ(bankroll, "bankroll: 100000");
+    ASSERT_EQ(series.rfind("series: ", 0), 0u) << series;
+    ASSERT_EQ(capital.rfind("capital: -", 0), 0u) << capital;
+    ASSERT_EQ(line.rfind("line: ", 0), 0u) << line;
+    const std::uint64_t number = std::stoull(line.substr(6));
+    EXPECT_EQ(number, (std::stoull(series.substr(8)) + 9'999) / 10'000);
+    ASSERT_LE(number, near_lines);
+    EXPECT_EQ(shown + "\n", program_stream::shared().line(number));
+}
+
+TEST(MartingaleLines, EveryWriteIsOneBufferOf512BytesButTheLast) {
+    pipe_ends output{pipe_ends::records};
+    child_process command{lines_path, {"1", "100"}, plain_environment, output.write, STDERR_FILENO};
+    output.close_write();
+    const deadline until = from_now(patience);
+    const std::string expected = program_stream::shared().window(1, 100, 1);
+    std::string written;
+    while (written.size() < expected.size()) {
+        const std::optional<std::string> buffer = read_once(output.read, until);
+        ASSERT_TRUE(buffer && !buffer->empty()) << "after " << written.size() << " bytes";
+        written += *buffer;
+        ASSERT_EQ(buffer->size(), written.size() < expected.size() ? 512u : expected.size() % 512)
+            << "after " << written.size() << " bytes";
+    }
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(command.wait_for(patience).value_or(-1), 0);
+}
+
+TEST(MartingaleLines, EndsWith141OnceTheReaderGoes) {
+    struct reader_gone {
+        const char* what;
+        std::string program;
+        std::vector<std::string> arguments;
+        int signal;  // or 0 for an exit with 141
+    };
+    const std::vector<reader_gone> cases{
+        {"a pipe, as for `| head`", lines_path, {"5"}, SIGPIPE},
+        {"SIGPIPE ignored", "/bin/sh", {"-c", "trap '' PIPE; exec \"$0\" 5", lines_path}, 0},
+        {"a stride", lines_path, {"--every", "1000000000", "5"}, SIGPIPE},
+    };
+    for (const reader_gone& c : cases) {
+        SCOPED_TRACE(c.what);
+        pipe_ends output;
+        child_process command{c.program, c.arguments, plain_environment, output.write, STDERR_FILENO};
+        output.close_write();
+        ASSERT_EQ(read_until(output.read, 4096, from_now(patience)).size(), 4096u);
+        output.close_read();
+        const std::optional<int> status = command.wait_for(patience);
+        ASSERT_TRUE(status) << "still running after its reader went";
+        if (c.signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << describe_wait_status(*status);
+        } else {
+            EXPECT_EQ(exit_status(*status), 141) << describe_wait_status(*status);
+        }
+    }
+}
+
+TEST(MartingaleLines, AFailedWriteIsReportedWithExit1) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    struct failure {
+        const char* what;
+        std::vector<std::string> arguments;
+        int output;
+        std::string error;
+    };
+    const std::vector<failure> cases{
+        {"the last partial buffer on a full disk", {"1", "3"}, full, "No space left on device"},
+        {"a full buffer of an endless run on a full disk", {"1"}, full, "No space left on device"},
+        {"a ruin on a full disk", {"--ruin", "5"}, full, "No space left on device"},
+        {"a closed standard output", {"1", "3"}, child_process::closed, "Bad file descriptor"},
+    };
+    for (const failure& c : cases) {
+        SCOPED_TRACE(c.what);
+        const finished_run run = run_lines(c.arguments, c.output);
+        EXPECT_EQ(exit_status(run.status), 1) << describe_wait_status(run.status);
+        EXPECT_EQ(run.errors, "martingale-lines: cannot write: " + c.error + "\n");
+    }
+    close(full);
+}
+
+TEST(MartingaleLines, ABadCommandLineWritesNothingAndExits2) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"0"},
+                                               {"1", "0"},
+                                               {"18446744073709551616"},
+                                               {"18446744073709551615", "2"},
+                                               {"x"},
+                                               {"--every", "0", "1"},
+                                               {"--nope"},
+                                               {"--ruin", "1000000000000000001"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const finished_run run = run_lines(arguments);
+        EXPECT_EQ(exit_status(run.status), 2) << describe_wait_status(run.status);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors.rfind("martingale-lines: ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find("\nusage: martingale-lines "), std::string::npos) << run.errors;
+    }
+}
+
+TEST(MartingaleLines, HelpShowsTheUsageAndEveryOption) {
+    const finished_run run = run_lines({"--help"});
+    EXPECT_EQ(exit_status(run.status), 0);
+    EXPECT_EQ(run.output.rfind("usage: martingale-lines [--every K] FIRST [COUNT] | --ruin B | --help\n", 0), 0u);
+    for (const char* option : {"--every K", "--ruin B", "-h, --help"}) {
+        EXPECT_NE(run.output.find(std::string{"  "} + option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace martingale

@@ -1,0 +1,85 @@
+// martingale-lines: any line of the program's endless stream, any window or stride of it,
+// and where a bankroll runs out, worked out from the generator's period rather than
+// played up to.
+#include <array>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "reporting/standard_output.h"
+#include "simulation/kernels/block_kernel_choice.h"
+#include "simulation/period/period_engine.h"
+#include "simulation/period/period_loss_index.h"
+#include "tools/martingale_lines/command_line.h"
+#include "tools/martingale_lines/requested_lines.h"
+#include "tools/martingale_lines/ruin_answer.h"
+#include "tools/martingale_lines/write_error.h"
+
+namespace {
+
+constexpr const char* description =
+    "Writes lines FIRST to FIRST+COUNT-1 of martingale's output, numbered from 1 as\n"
+    "tail -n +FIRST numbers them, byte for byte as martingale | tail -n +FIRST | head -n COUNT\n"
+    "writes them; without COUNT it goes on from FIRST without end, up to line\n"
+    "18446744073709551615. Any line comes within a fraction of a second.\n"
+    "  --every K   every K-th line from FIRST: FIRST, FIRST+K, FIRST+2K, ...\n"
+    "  --ruin B    when a bankroll of B units (1 to 10^18) runs out: the first series,\n"
+    "              numbered from 0, after which the capital is -B or lower, that capital,\n"
+    "              and the first line of the output after it. The series are those of\n"
+    "              martingale's one path; the stake of the series in progress is not\n"
+    "              counted against the bankroll\n"
+    "  -h, --help  show this help\n"
+    "Exit status: 0 once done, 1 when a write fails, 2 for a bad command line, 141 when the\n"
+    "reader has gone.\n";
+
+// Says `message` on standard error, as the command, and gives the exit status.
+int say(const std::string& message, int status) {
+    std::cerr << "martingale-lines: " << message << '\n';
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace martingale;
+    using namespace martingale_lines;
+    const parsed_command_line parsed = parse_command_line({argv + 1, argv + argc});
+    if (!parsed.error.empty()) {
+        return say(parsed.error + "\n" + usage_line, 2);
+    }
+    const request& asked = parsed.asked;
+    if (asked.help) {
+        std::cout << usage_line << '\n' << description << std::flush;
+        return std::cout ? 0 : say("cannot write the help", 1);
+    }
+
+    // The period's table, in static storage as in the program: zeroed pages that are only
+    // touched as it fills.
+    static std::array<std::uint16_t, period_loss_capacity> lost_series_positions;
+    period_engine engine{lost_series_positions, fastest_block_kernel().book_blocks};
+    if (!engine.play_first_period()) {
+        return say("cannot reach lines beyond the first period: the generator's period did not check out", 1);
+    }
+    const period_loss_index index{engine.table()};
+
+    output_stream& out = standard_output();
+    lines_end end = lines_end::all_written;
+    if (asked.bankroll) {
+        if (!write_ruin_answer(engine, index, *asked.bankroll, out)) {
+            return say("the capital never falls to -" + std::to_string(*asked.bankroll), 1);
+        }
+    } else {
+        end = write_requested_lines(engine, index, asked, out);
+    }
+    if (!out.bad()) {
+        out.write_out_rest();
+    }
+    if (out.bad()) {
+        return say("cannot write: " + last_write_error(), 1);
+    }
+    if (end == lines_end::last_line_written) {
+        return say("stopped after line " + std::to_string(last_line) + ", the last line it numbers", 0);
+    }
+    return 0;
+}
