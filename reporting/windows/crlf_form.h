@@ -6,7 +6,9 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#include "simulation/kernels/instruction_sets.h"
+
+#if MARTINGALE_HAS_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -48,7 +50,7 @@ inline std::uint32_t newline_mask_one_by_one(const char* block) {
     return mask;
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
 // The same in the byte lanes of an SSE2 register: each lane compared with "\n", and the
 // lanes' top bits taken as one mask.
 inline std::uint32_t newline_mask_in_lanes(const char* block) {
@@ -59,7 +61,7 @@ inline std::uint32_t newline_mask_in_lanes(const char* block) {
 
 // The lanes where there are any, else the portable loop.
 inline std::uint32_t newline_mask(const char* block) {
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
     return newline_mask_in_lanes(block);
 #else
     return newline_mask_one_by_one(block);
