@@ -165,9 +165,24 @@ TEST(MartingaleLines, AnEndlessRunStopsAfterTheLastLineAndSaysSo) {
     const std::string last = run_lines({"18446744073709551615", "1"}).output;
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(endless.output.substr(endless.output.size() - last.size()), last);
-    const finished_run strided = run_lines({"--every", "5", "18446744073709551605"});
-    EXPECT_EQ(exit_status(strided.status), 0);
-    EXPECT_EQ(strided.output, run_lines({"--every", "5", "18446744073709551605", "3"}).output);
+    // A stride ends at its last line before the next would pass last_line, and names it.
+    struct stride_end {
+        const char* every;
+        const char* lines;
+        std::string message;
+    };
+    for (const stride_end& s : std::vector<stride_end>{
+             {"5", "3", "stopped after line 18446744073709551615, the last line it numbers"},
+             {"4", "3",
+              "stopped after line 18446744073709551613: the next of the stride would pass line "
+              "18446744073709551615, the last line it numbers"},
+         }) {
+        SCOPED_TRACE(testing::Message() << "every " << s.every);
+        const finished_run strided = run_lines({"--every", s.every, "18446744073709551605"});
+        EXPECT_EQ(exit_status(strided.status), 0) << describe_wait_status(strided.status);
+        EXPECT_EQ(strided.errors, "martingale-lines: " + s.message + "\n");
+        EXPECT_EQ(strided.output, run_lines({"--every", s.every, "18446744073709551605", s.lines}).output);
+    }
 }
 
 TEST(MartingaleLines, RuinGivesTheSeriesItsCapitalAndTheLineThatShowsIt) {
