@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "plot_capital/model/chart_model.h"
+#include "plot_capital/reading/line_reader.h"
+#include "plot_capital/reading/progress_line_parser.h"
+#include "plot_capital/reading/reading_progress.h"
+#include "plot_capital/reading/walk_reader.h"
+#include "plot_capital/reading/walk_validator.h"
 #include "reporting/progress_line.h"
 #include "tests/chart/walk_lines.h"
-#include "tools/plot_capital/chart_model.h"
-#include "tools/plot_capital/line_reader.h"
-#include "tools/plot_capital/progress_line_parser.h"
-#include "tools/plot_capital/reading_progress.h"
-#include "tools/plot_capital/walk_reader.h"
-#include "tools/plot_capital/walk_validator.h"
 
 namespace plot_capital {
 namespace {
@@ -71,7 +71,7 @@ void read_into_chart(benchmark::State& state) {
     const line_file file{state.range(0)};
     for (auto _ : state) {
         chart_builder chart;
-        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), 1, chart));
+        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", 1, chart));
         benchmark::DoNotOptimize(chart.last());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -84,7 +84,7 @@ void read_into_chart_with_progress(benchmark::State& state) {
         chart_builder chart;
         reading_progress progress{[](std::string_view text) { benchmark::DoNotOptimize(text.data()); },
                                   size_left(file.rewound_fd()), 80};
-        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), 1, chart, &progress));
+        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", 1, chart, &progress));
         benchmark::DoNotOptimize(chart.last());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,6 +1,6 @@
-// Fuzzes what plot-capital does with its input before charting: the line reader, the parser
-// and the walk validator, as read_walk chains them, checking on every input that what they
-// accept is what the program prints and that what they refuse is named by its line.
+// Fuzzes what plot-capital does with its input before charting: read_walk, which chains the
+// line reader, the parser and the walk validator, checking on every input that what it
+// accepts is what the program prints and that what it refuses is named by its line.
 //
 // The first byte chooses where the input claims to begin (--first-line) and the size of the
 // reader's chunks, so that lines straddle chunk boundaries; the rest is the input.
@@ -16,17 +16,18 @@
 #include <string>
 #include <string_view>
 
+#include "plot_capital/reading/line_reader.h"
+#include "plot_capital/reading/progress_line_parser.h"
+#include "plot_capital/reading/walk_constants.h"
+#include "plot_capital/reading/walk_reader.h"
+#include "plot_capital/reading/walk_validator.h"
+#include "plot_capital/vocabulary/chart_error.h"
 #include "reporting/progress_line.h"
-#include "tools/plot_capital/chart_error.h"
-#include "tools/plot_capital/line_reader.h"
-#include "tools/plot_capital/progress_line_parser.h"
-#include "tools/plot_capital/walk_constants.h"
-#include "tools/plot_capital/walk_validator.h"
 
 namespace plot_capital {
 namespace {
 
-constexpr std::array<std::int64_t, 4> first_lines{1, 214'748, 1'074'791'488, walk_validator::max_first_line - 1};
+constexpr std::array<std::int64_t, 4> first_lines{1, 214'748, 1'074'791'488, max_first_line - 1};
 constexpr std::array<std::size_t, 4> chunk_sizes{line_reader::default_chunk_size, 1, 7, 64};
 
 void require(bool holds) {
@@ -73,6 +74,43 @@ void check_point(const walk_point& point, const progress_line& line, const std::
     }
 }
 
+// Checks each point read_walk gives against the input line it came from: that line, but for
+// a '\r' at its end, is the program's way of printing the point's counters, and the point is
+// that line unwrapped (check_point).
+class checked_walk final : public walk_sink {
+public:
+    checked_walk(std::string_view input, std::int64_t first_line) : input_(input), first_line_(first_line) {}
+
+    void add(const walk_point& point) override {
+        const auto newline = input_.find('\n', consumed_);
+        require(newline != std::string_view::npos);
+        std::string_view text = input_.substr(consumed_, newline - consumed_);
+        require(text.size() <= line_reader::max_line_length);
+        consumed_ = newline + 1;
+        if (text.ends_with('\r')) {
+            text.remove_suffix(1);
+        }
+        const progress_line line{low_bits(point.series_played - 1), low_bits(point.series_played - point.losses),
+                                 low_bits(point.losses), low_bits(point.capital)};
+        std::ostringstream printed;
+        martingale::insert_progress_line(printed, line);
+        require(printed.str() == std::string(text) + "\n");
+        check_point(point, line, previous_, first_line_ + static_cast<std::int64_t>(lines_));
+        previous_ = point;
+        ++lines_;
+    }
+
+    std::uint64_t lines() const { return lines_; }
+    std::size_t consumed() const { return consumed_; }
+
+private:
+    std::string_view input_;
+    std::int64_t first_line_;
+    std::size_t consumed_ = 0;
+    std::uint64_t lines_ = 0;
+    std::optional<walk_point> previous_;
+};
+
 void fuzz_one(std::string_view bytes) {
     if (bytes.empty()) {
         return;
@@ -81,41 +119,17 @@ void fuzz_one(std::string_view bytes) {
     const std::int64_t first_line = first_lines[choice & 3u];
     bytes.remove_prefix(1);
     const int fd = input_file(bytes);
-    line_reader lines{fd, chunk_sizes[(choice >> 2) & 3u]};
-    walk_validator validator{first_line};
-    std::optional<walk_point> previous;
-    std::size_t consumed = 0;
+    checked_walk walk{bytes, first_line};
     try {
-        for (;;) {
-            const auto text = lines.next();
-            if (!text) {
-                // What follows the last newline is kept whole for the warning.
-                require(lines.unfinished_line() == bytes.substr(consumed));
-                break;
-            }
-            require(text->size() <= line_reader::max_line_length);
-            require(bytes.substr(consumed, text->size() + 1) == std::string(*text) + "\n");
-            consumed += text->size() + 1;
-            const auto parsed = parse_progress_line(*text);
-            if (!parsed) {
-                break;
-            }
-            // A line the parser takes is the program's way of printing its numbers, but for
-            // a '\r' at its end.
-            std::ostringstream printed;
-            martingale::insert_progress_line(printed, *parsed);
-            const std::string_view without_cr = text->substr(0, text->size() - (text->ends_with('\r') ? 1 : 0));
-            require(printed.str() == std::string(without_cr) + "\n");
-            const walk_point point = validator.accept(*parsed, *text, lines.line_number());
-            check_point(point, *parsed, previous, first_line + static_cast<std::int64_t>(lines.line_number()) - 1);
-            previous = point;
-        }
+        const std::string unfinished =
+            read_walk(fd, "input", first_line, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
+        // Every line was taken, and what follows the last newline is kept whole for the warning.
+        require(bytes.find('\n', walk.consumed()) == std::string_view::npos);
+        require(unfinished == bytes.substr(walk.consumed()));
     } catch (const chart_error& error) {
-        // A refused line is named: "line N" where N is the line the reader was at or the next.
+        // A refused line is named after the input: the line after the last one taken.
         const std::string message = error.what();
-        const std::string at = "line " + std::to_string(lines.line_number());
-        const std::string next = "line " + std::to_string(lines.line_number() + 1);
-        require(message.starts_with(at + ":") || message.starts_with(at + " ") || message.starts_with(next + " "));
+        require(message.starts_with("input:" + std::to_string(walk.lines() + 1) + ": "));
     }
     close(fd);
 }

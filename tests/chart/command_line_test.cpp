@@ -1,5 +1,5 @@
 // Every form of every option, the operand and their errors, as parse_command_line reads them.
-#include "tools/plot_capital/command_line.h"
+#include "plot_capital/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "plot_capital/reading/progress_line_parser.h"
 #include "reporting/progress_line.h"
-#include "tools/plot_capital/progress_line_parser.h"
 
 namespace plot_capital {
 

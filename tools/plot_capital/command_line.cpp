@@ -1,8 +1,9 @@
-#include "tools/plot_capital/command_line.h"
+#include "plot_capital/command_line.h"
 
 #include <charconv>
 
-#include "tools/plot_capital/walk_validator.h"
+#include "plot_capital/chart_file/chart_target.h"
+#include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
 
@@ -10,11 +11,63 @@ namespace {
 
 bool read_line_number(const std::string& text, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && value >= 1 &&
-           value <= walk_validator::max_first_line;
+    return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= max_first_line;
+}
+
+// The chart's format for the target `output`, with `asked` the format given by --format, if
+// one was: a descriptor ("-", /dev/stdout, ...) takes the one asked, PNG otherwise; a file
+// takes the one its name ends in, and the one asked only when its name ends in none. Sets
+// `error` to what is wrong when a file's name ends in no known format and none is asked, or
+// in another format than the one asked.
+chart_format format_for(const std::string& output, std::optional<chart_format> asked, std::string& error) {
+    if (names_a_descriptor(output)) {
+        return asked.value_or(default_format);
+    }
+    const std::optional<chart_format> named = format_of_file_name(output);
+    if (!named && !asked) {
+        error = "cannot tell the chart's format from the name " + output + ": it must end in " +
+                format_names(".", ", ", " or ") + " (or give --format " + format_names("", ", ", " or ") + ")";
+        return default_format;
+    }
+    if (named && asked && *named != *asked) {
+        error = "the name " + output + " says " + std::string(shown_name_of(*named)) + ", but --format asks for " +
+                std::string(shown_name_of(*asked));
+        return *named;
+    }
+    return named ? *named : *asked;
+}
+
+// Whether arguments[i] is the option `short_name` (none when empty) or `long_name`, given
+// with its value as "-o FILE", "-oFILE", "--output FILE" or "--output=FILE". If it is, sets
+// `value`, leaves `i` on the option's last argument, and sets `error` when the value is
+// missing.
+bool option_value(const std::vector<std::string>& arguments, std::size_t& i, const std::string& short_name,
+                  const std::string& long_name, std::string& value, std::string& error) {
+    const std::string& argument = arguments[i];
+    if (!short_name.empty() && argument.starts_with(short_name) && argument.size() > short_name.size()) {
+        value = argument.substr(short_name.size());
+        return true;
+    }
+    if (argument.starts_with(long_name + "=")) {
+        value = argument.substr(long_name.size() + 1);
+        return true;
+    }
+    if (argument != short_name && argument != long_name) {
+        return false;
+    }
+    if (i + 1 == arguments.size()) {
+        error = argument + " needs a value";
+        return true;
+    }
+    value = arguments[++i];
+    return true;
 }
 
 }  // namespace
+
+std::string usage_line() {
+    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") + "] [--first-line N] [INPUT]";
+}
 
 parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
     parsed_command_line parsed;
@@ -25,25 +78,8 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string value;
-        // An option's value: "-o FILE", "-oFILE", "--output FILE" or "--output=FILE".
         const auto take_value = [&](const std::string& short_name, const std::string& long_name) {
-            if (!short_name.empty() && argument.starts_with(short_name) && argument.size() > short_name.size()) {
-                value = argument.substr(short_name.size());
-                return true;
-            }
-            if (argument.starts_with(long_name + "=")) {
-                value = argument.substr(long_name.size() + 1);
-                return true;
-            }
-            if (argument != short_name && argument != long_name) {
-                return false;
-            }
-            if (i + 1 == arguments.size()) {
-                parsed.error = argument + " needs a value";
-                return true;
-            }
-            value = arguments[++i];
-            return true;
+            return option_value(arguments, i, short_name, long_name, value, parsed.error);
         };
         if (only_files || argument == "-" || !argument.starts_with("-")) {
             if (o.input) {
@@ -64,12 +100,12 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
         } else if (take_value("", "--format")) {
             asked_format = format_named(value);
             if (parsed.error.empty() && !asked_format) {
-                parsed.error = std::string("--format takes ") + known_format_names + ", not '" + value + "'";
+                parsed.error = "--format takes " + format_names("", ", ", " or ") + ", not '" + value + "'";
             }
         } else if (take_value("", "--first-line")) {
             if (parsed.error.empty() && !read_line_number(value, o.first_line)) {
-                parsed.error = "--first-line takes a line number from 1 to " +
-                               std::to_string(walk_validator::max_first_line) + ", not '" + value + "'";
+                parsed.error = "--first-line takes a line number from 1 to " + std::to_string(max_first_line) +
+                               ", not '" + value + "'";
             }
         } else {
             parsed.error = "unknown option " + argument;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "tools/plot_capital/chart_format.h"
+#include "plot_capital/vocabulary/chart_format.h"
 
 namespace plot_capital {
 
-inline constexpr const char* usage_line =
-    "usage: plot-capital [-h] [-o FILE] [--format png|svg|pdf] [--first-line N] [INPUT]";
+// "usage: plot-capital [-h] [-o FILE] [--format png|svg|pdf] [--first-line N] [INPUT]"
+std::string usage_line();
 
 struct options {
-    std::optional<std::string> input;         // standard input when empty or "-" (asked for even on a terminal)
-    std::string output = "capital.png";       // "-" for standard output
-    chart_format format = chart_format::png;  // from the output's name or --format (format_for)
+    std::optional<std::string> input;  // standard input when empty or "-" (asked for even on a terminal)
+    std::string output = "capital." + std::string(name_of(default_format));  // "-" for standard output
+    chart_format format = default_format;  // from the output's name or --format (format_for)
     std::int64_t first_line = 1;
     bool help = false;
 };

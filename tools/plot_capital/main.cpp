@@ -4,50 +4,63 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "tools/plot_capital/chart_error.h"
-#include "tools/plot_capital/chart_file.h"
-#include "tools/plot_capital/chart_model.h"
-#include "tools/plot_capital/command_line.h"
-#include "tools/plot_capital/gnuplot_process.h"
-#include "tools/plot_capital/gnuplot_script.h"
-#include "tools/plot_capital/interrupt_ends_input.h"
-#include "tools/plot_capital/reading_progress.h"
-#include "tools/plot_capital/standard_descriptors.h"
-#include "tools/plot_capital/summary.h"
-#include "tools/plot_capital/walk_reader.h"
-#include "tools/plot_capital/write_all.h"
+#include "plot_capital/chart_file/chart_file.h"
+#include "plot_capital/command_line.h"
+#include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/drawing/summary.h"
+#include "plot_capital/gnuplot/gnuplot_process.h"
+#include "plot_capital/model/chart_model.h"
+#include "plot_capital/reading/reading_progress.h"
+#include "plot_capital/reading/walk_reader.h"
+#include "plot_capital/system/ending_signals.h"
+#include "plot_capital/system/standard_descriptors.h"
+#include "plot_capital/system/write_all.h"
+#include "plot_capital/vocabulary/chart_error.h"
 
 namespace plot_capital {
 namespace {
 
-constexpr const char* description =
-    "Draws a chart of the capital from martingale's progress lines, read from INPUT or\n"
-    "standard input (INPUT absent or -), and prints a summary. Ctrl-C ends the input: the\n"
-    "lines read so far are drawn; a second Ctrl-C stops the tool. On a terminal, standard\n"
-    "error shows the reading's progress.\n"
-    "  -o, --output FILE   the chart to write, a .png, .svg or .pdf file, or - for standard\n"
-    "                      output (default: capital.png, or capital.FORMAT with --format)\n"
-    "  --format FORMAT     png, svg or pdf: the format for standard output and other\n"
-    "                      descriptors (default: png), or for a FILE named without one\n"
-    "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
-    "  -h, --help          show this help\n";
+std::string description() {
+    const std::string extensions = format_names(".", ", ", " or ");
+    const std::string names = format_names("", ", ", " or ");
+    return "Draws a chart of the capital from martingale's progress lines, read from INPUT or\n"
+           "standard input (INPUT absent or -), and prints a summary. Ctrl-C ends the input: the\n"
+           "lines read so far are drawn; a second Ctrl-C stops the tool. On a terminal, standard\n"
+           "error shows the reading's progress.\n"
+           "  -o, --output FILE   the chart to write, a " +
+           extensions +
+           " file, or - for standard\n"
+           "                      output (default: capital." +
+           std::string(name_of(default_format)) +
+           ", or capital.FORMAT with --format)\n"
+           "  --format FORMAT     " +
+           names +
+           ": the format for standard output and other\n"
+           "                      descriptors (default: " +
+           std::string(name_of(default_format)) +
+           "), or for a FILE named without one\n"
+           "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
+           "  -h, --help          show this help\n";
+}
 
+// The input, named in messages as Unix tools name theirs: the file's name as given, or
+// "standard input".
 class input_file {
 public:
     explicit input_file(const std::optional<std::string>& path) {
         if (!path || *path == "-") {
             return;
         }
+        name_ = *path;
         fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
-            throw chart_error("cannot read " + *path + ": " + std::strerror(errno));
+            throw chart_error(name_ + ": " + std::strerror(errno));
         }
     }
     ~input_file() {
@@ -58,8 +71,10 @@ public:
     input_file(const input_file&) = delete;
     input_file& operator=(const input_file&) = delete;
     int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
 
 private:
+    std::string name_ = "standard input";
     int fd_ = STDIN_FILENO;
 };
 
@@ -89,16 +104,18 @@ void draw(const options& chosen) {
     chart_builder builder;
     std::optional<reading_progress> progress;  // erased on every way out, before any message
     show_progress_on_a_terminal(progress, input.fd());
-    const std::string unfinished = read_walk(input.fd(), chosen.first_line, builder, progress ? &*progress : nullptr);
+    const std::string unfinished =
+        read_walk(input.fd(), input.name(), chosen.first_line, builder, progress ? &*progress : nullptr);
     progress.reset();
     if (!unfinished.empty()) {
-        std::fprintf(stderr, "plot-capital: ignoring the unfinished last line: %s\n", quoted_line(unfinished).c_str());
+        std::fprintf(stderr, "plot-capital: %s:%llu: ignoring the unfinished last line: %s\n", input.name().c_str(),
+                     static_cast<unsigned long long>(builder.lines() + 1), quoted_line(unfinished).c_str());
     }
     if (builder.lines() == 0) {
-        throw chart_error("the input holds no progress lines");
+        throw chart_error(input.name() + ": no progress lines");
     }
     if (builder.lines() < 2) {
-        throw chart_error("the input holds only one progress line; a chart needs two or more");
+        throw chart_error(input.name() + ": only one progress line; a chart needs two or more");
     }
     gnuplot.run(chart_script(builder.finish(), chosen.format));
     output.finish();
@@ -110,21 +127,18 @@ void draw(const options& chosen) {
 int run(const std::vector<std::string>& arguments) {
     const parsed_command_line parsed = parse_command_line(arguments);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "plot-capital: %s\n%s\n", parsed.error.c_str(), usage_line);
+        std::fprintf(stderr, "plot-capital: %s\n%s\n", parsed.error.c_str(), usage_line().c_str());
         return 2;
     }
     if (parsed.chosen.help) {
-        std::printf("%s\n%s", usage_line, description);
+        std::printf("%s\n%s", usage_line().c_str(), description().c_str());
         return 0;
     }
     if (!parsed.chosen.input && isatty(STDIN_FILENO)) {
-        std::fprintf(stderr, "%s\n%s", usage_line, description);
+        std::fprintf(stderr, "%s\n%s", usage_line().c_str(), description().c_str());
         return 2;
     }
-    // A gnuplot that ends early, an output that is closed, and a write past the file size
-    // limit (ulimit -f) are reported, not fatal.
-    std::signal(SIGPIPE, SIG_IGN);
-    gnuplot_process::ignore_file_size_signal();
+    set_signal_actions();
     try {
         hold_closed_standard_descriptors();
         draw(parsed.chosen);

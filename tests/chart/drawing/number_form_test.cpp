@@ -1,0 +1,62 @@
+// How large numbers are written on the charts and in the summary, pinned across scales.
+#include "plot_capital/drawing/number_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace plot_capital {
+namespace {
+
+TEST(NumberForm, RoundedToFourDigitsInPowersOfAThousand) {
+    const struct {
+        double value;
+        const char* plain;
+        const char* enhanced;
+    } cases[] = {
+        {0, "0", "0"},
+        {-0.4, "0", "0"},  // no minus sign on a number that reads as 0
+        {409, "409", "409"},
+        {-9999, "-9999", "−9999"},
+        {10000, "10.00×10^3", "10.00×10^{3}"},
+        {-18815, "-18.82×10^3", "−18.82×10^{3}"},
+        {975886, "975.9×10^3", "975.9×10^{3}"},
+        {999960, "1.000×10^6", "1.000×10^{6}"},  // rounds up into the next power
+        {1011435, "1.011×10^6", "1.011×10^{6}"},
+        {-177250303, "-177.3×10^6", "−177.3×10^{6}"},
+        {2929860596, "2.930×10^9", "2.930×10^{9}"},
+        {3000000000001, "3.000×10^12", "3.000×10^{12}"},
+        {999'999'999'999'990'001.0, "1.000×10^18", "1.000×10^{18}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rounded_number(c.value, text_kind::plain), c.plain) << c.value;
+        EXPECT_EQ(rounded_number(c.value, text_kind::enhanced), c.enhanced) << c.value;
+    }
+}
+
+TEST(NumberForm, ExactWithTheDigitsItNeeds) {
+    const struct {
+        std::int64_t value;
+        const char* plain;
+        const char* enhanced;
+    } cases[] = {
+        {0, "0", "0"},
+        {-9999, "-9999", "−9999"},
+        {10000, "10×10^3", "10×10^{3}"},
+        {1074791487, "1.074791487×10^9", "1.074791487×10^{9}"},
+        {2'190'000'000'000, "2.19×10^12", "2.19×10^{12}"},
+        {-129'230'000, "-129.23×10^6", "−129.23×10^{6}"},
+        {10'747'914'880'000, "10.74791488×10^12", "10.74791488×10^{12}"},
+        {999'999'999'990'000'000, "999.99999999×10^15", "999.99999999×10^{15}"},
+        {std::numeric_limits<std::int64_t>::min(), "-9.223372036854775808×10^18", "−9.223372036854775808×10^{18}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exact_number(c.value, text_kind::plain), c.plain) << c.value;
+        EXPECT_EQ(exact_number(c.value, text_kind::enhanced), c.enhanced) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace plot_capital

@@ -1,0 +1,57 @@
+#include "plot_capital/drawing/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace plot_capital {
+namespace {
+
+// The fixture's 40 lines: 409 lost series after 400,001 series, capital -18,815.
+const walk_point fixture_first{1, 10001, 12, -2287};
+const walk_point fixture_last{40, 400001, 409, -18815};
+
+TEST(Summary, FiguresOfTheFixture) {
+    const summary s = summarize(40, fixture_first, fixture_last);
+    EXPECT_EQ(s.series_played, 400001);
+    EXPECT_EQ(s.window_series, 390000);
+    EXPECT_NEAR(s.periods, 400001.0 / 1074791487, 1e-15);
+    EXPECT_NEAR(s.window_periods, 390000.0 / 1074791487, 1e-15);
+    EXPECT_NEAR(s.losses_per_line, 10.224974, 1e-6);
+    EXPECT_NEAR(s.losses_z, 0.930113, 1e-6);
+    EXPECT_NEAR(s.sigma, 20228.7178, 1e-4);
+    EXPECT_NEAR(s.capital_in_sigmas, -0.930113, 1e-6);
+    EXPECT_NEAR(s.drift, -23.6046, 1e-4);
+}
+
+// Places in the program's output exact, counts and amounts in the charts' form, the periods
+// both since series 0 and across the window.
+TEST(Summary, TextGivesTheFiguresInAlignedLines) {
+    EXPECT_EQ(summary_text(summarize(40, fixture_first, fixture_last)),
+              "lines read       40 (lines 1 to 40 of the program's output)\n"
+              "series covered   10000 to 400000 (series numbers of the first and last line): 390.0×10^3 in the "
+              "window, 400.0×10^3 played since series 0\n"
+              "periods covered  0.000362861 in the window, 0.000372166 since series 0 (of 1.074791487×10^9 series "
+              "each)\n"
+              "lost series      409: 10.22497 per 10000 against 10000/1024 = 9.76562, z = +0.93\n"
+              "last capital     -18.82×10^3: -0.93 sigma of a fair game (sigma = sqrt(1023 n) = 20.23×10^3)\n"
+              "drift line       -24 there: capital - drift line = -18.79×10^3\n");
+}
+
+// 1,000 lines 219 million lines on: the window covers a hundredth of a period, 2,037 since series 0.
+TEST(Summary, TextOfAFarWindowNamesBothSpans) {
+    const walk_point first{219'000'000, 2'190'000'000'001, 2'138'798'081,
+                           2'190'000'000'001 - 1024 * std::int64_t{2'138'798'081}};
+    const walk_point last{219'000'999, 2'190'009'990'001, 2'138'807'837,
+                          2'190'009'990'001 - 1024 * std::int64_t{2'138'807'837}};
+    const std::string text = summary_text(summarize(1000, first, last));
+    EXPECT_NE(text.find("lines read       1000 (lines 219000000 to 219000999 of the program's output)\n"
+                        "series covered   2190000000000 to 2190009990000 (series numbers of the first and last "
+                        "line): 9.990×10^6 in the window, 2.190×10^12 played since series 0\n"
+                        "periods covered  0.00929483 in the window, 2037.61 since series 0 (of "),
+              std::string::npos)
+        << text;
+}
+
+}  // namespace
+}  // namespace plot_capital

@@ -1,0 +1,101 @@
+#include "plot_capital/model/chart_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "plot_capital/reading/walk_constants.h"
+
+namespace plot_capital {
+namespace {
+
+constexpr std::int64_t period = 1'074'791'487;
+
+walk_point point_at(std::int64_t k, std::int64_t losses) {
+    const std::int64_t series_played = 10000 * k + 1;
+    return {k, series_played, losses, series_played - 1024 * losses};
+}
+
+// A chart of lines 1 and `last_line` only, as the builder takes any increasing lines.
+chart two_line_chart(std::int64_t last_line) {
+    chart_builder builder;
+    builder.add(point_at(1, 12));
+    builder.add(point_at(last_line, 20));
+    return builder.finish();
+}
+
+TEST(ChartModel, CapitalIsDrawnAgainstSeriesPlayed) {
+    // The program's first lines: series numbers 10000, 20000, 30000; losses 12, 23, 31.
+    chart_builder builder;
+    builder.add(point_at(1, 12));
+    builder.add(point_at(2, 23));
+    builder.add(point_at(3, 31));
+    const chart c = builder.finish();
+    EXPECT_EQ(c.capital, (std::vector<chart_point>{{10001, -2287}, {20001, -3551}, {30001, -1743}}));
+    EXPECT_EQ(c.first_x, 10001);
+    EXPECT_EQ(c.last_x, 30001);
+    EXPECT_EQ(c.histogram[11].seen, 1u);  // 23 - 12
+    EXPECT_EQ(c.histogram[8].seen, 1u);   // 31 - 23
+    EXPECT_EQ(c.histogram.size(), 12u);   // up to 11: the first line's 12 is not an interval of 10,000
+    ASSERT_EQ(c.loss_rate.size(), 3u);
+    EXPECT_EQ(c.loss_rate[2].x, 30001);
+    EXPECT_NEAR(c.loss_rate[2].y, (31 - 30001.0 / 1024) / std::sqrt(30001.0 / 1024 * 1023 / 1024), 1e-12);
+}
+
+// The rate panel is on a log axis, so its columns are even in log x: the first lines, a
+// doubling or more apart, keep a column each, while even columns in x would merge them.
+TEST(ChartModel, RateColumnsAreEvenInLogX) {
+    chart_builder builder;
+    for (std::int64_t k = 1; k <= 20000; ++k) {
+        builder.add(point_at(k, k * 10 - k % 3));
+    }
+    const chart c = builder.finish();
+    ASSERT_GE(c.loss_rate.size(), 300u);
+    for (std::size_t i = 0; i < 300; ++i) {
+        EXPECT_EQ(c.loss_rate[i].x, 10000.0 * static_cast<double>(i + 1) + 1) << i;
+    }
+}
+
+TEST(ChartModel, FairBandIsTwoSigmaOfTheFairGameOverTheWholeRange) {
+    const chart c = two_line_chart(1000);
+    ASSERT_EQ(c.fair_band.size(), chart_builder::band_samples);
+    EXPECT_EQ(c.fair_band.front().x, 10001);
+    EXPECT_EQ(c.fair_band.back().x, 10000001);
+    for (const chart_point& p : c.fair_band) {
+        EXPECT_NEAR(p.y, 2 * std::sqrt(1023 * p.x), 1e-9 * p.y);
+    }
+}
+
+TEST(ChartModel, DriftLineAndPeriodsFromTwoPeriodsOn) {
+    const std::int64_t two_periods_line = (2 * period - 1) / 10000 + 1;  // first line past 2 periods
+    const chart short_of_two = two_line_chart(two_periods_line - 1);
+    EXPECT_TRUE(short_of_two.drift.empty());
+    EXPECT_TRUE(short_of_two.period_boundaries.empty());
+    EXPECT_TRUE(short_of_two.long_run_rate.empty());
+
+    const chart two = two_line_chart(two_periods_line);
+    const double last_x = 10000.0 * static_cast<double>(two_periods_line) + 1;
+    ASSERT_EQ(two.drift.size(), 2u);
+    EXPECT_EQ(two.drift[0].x, 10001);
+    EXPECT_NEAR(two.drift[0].y, -63425.0 * 10001 / period, 1e-9);
+    EXPECT_EQ(two.drift[1].x, last_x);
+    EXPECT_NEAR(two.drift[1].y, -63425.0 * last_x / period, 1e-6);
+    EXPECT_NEAR(two.drift[1].y, -2 * 63425, 1);
+    EXPECT_EQ(two.period_boundaries, (std::vector<double>{period, 2 * period}));
+    // Where the generator's long-run rate of 9.76620 per 10,000 stands in sigmas of the fair rate.
+    ASSERT_FALSE(two.long_run_rate.empty());
+    const chart_point end = two.long_run_rate.back();
+    EXPECT_NEAR(end.x, last_x, 1e-3);
+    const double long_run_rate = 10000.0 * 1049663 / period;
+    EXPECT_NEAR(end.y, (long_run_rate - 9.765625) / (10000 * std::sqrt(1.0 / 1024 * 1023 / 1024 / end.x)), 1e-9);
+}
+
+TEST(ChartModel, PeriodBoundariesOnlyWhenFewEnoughToSee) {
+    EXPECT_EQ(two_line_chart(20 * period / 10000 + 1).period_boundaries.size(), 20u);
+    EXPECT_TRUE(two_line_chart(21 * period / 10000 + 1).period_boundaries.empty());
+    EXPECT_FALSE(two_line_chart(21 * period / 10000 + 1).drift.empty());
+}
+
+}  // namespace
+}  // namespace plot_capital

@@ -1,0 +1,232 @@
+#include "plot_capital/chart_file/chart_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "plot_capital/chart_file/disk_space.h"
+#include "plot_capital/chart_file/whole_chart.h"
+#include "plot_capital/system/blocked_signals.h"
+#include "plot_capital/system/ending_signals.h"
+#include "plot_capital/system/scratch_file.h"
+#include "plot_capital/system/write_all.h"
+#include "plot_capital/vocabulary/chart_error.h"
+
+namespace plot_capital {
+
+namespace {
+
+// The suffix of the chart's temporary names: its format's extension.
+std::string chart_suffix(chart_format format) { return std::string(".").append(name_of(format)); }
+
+// Gives the unnamed file open on `fd` the name `name` in `directory_fd`. Linking by
+// descriptor needs a privilege on older kernels that /proc's link to the descriptor does not.
+int link_unnamed(int fd, int directory_fd, const std::string& name) {
+    if (linkat(fd, "", directory_fd, name.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) {
+        return -1;
+    }
+    const std::string by_proc = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, by_proc.c_str(), directory_fd, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Copies the whole file open on `from` to `to`, from where `to` stands. Returns 0, or the
+// errno of the failure.
+int copy_chart(int from, int to) {
+    std::array<char, 65536> chunk{};
+    for (off_t offset = 0;;) {
+        const ssize_t n = pread(from, chunk.data(), chunk.size(), offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : 0;
+        }
+        if (const int error = write_all(to, {chunk.data(), static_cast<std::size_t>(n)}); error != 0) {
+            return error;
+        }
+        offset += n;
+    }
+}
+
+// A late write error can show at close; the file's own descriptor is still needed, so a
+// second one is closed and checked. Returns 0, or the errno of the failure.
+int close_checked_copy(int fd) {
+    const int second = dup(fd);
+    return second < 0 || close(second) != 0 ? errno : 0;
+}
+
+}  // namespace
+
+chart_file::chart_file(const std::string& output, chart_format format, int input_fd)
+    : target_(output, input_fd), format_(format) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    new_file_mode_ = 0666 & ~mask;
+    make_file();
+}
+
+chart_file::~chart_file() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+    if (!temporary_.empty()) {
+        unlinkat(target_.directory_fd(), temporary_.c_str(), 0);
+        keep_on_ending_signals();
+    }
+}
+
+void chart_file::make_file() {
+    if (target_.where() == chart_target::kind::file) {
+        make_file_in(target_.directory_fd(), target_.directory());
+        return;
+    }
+    // A descriptor's or in-place chart is made in the scratch folder, which is needed open
+    // only until the file is made.
+    const std::string directory = scratch_directory();
+    const int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_fd < 0) {
+        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+    }
+    try {
+        make_file_in(directory_fd, directory);
+    } catch (...) {
+        close(directory_fd);
+        throw;
+    }
+    close(directory_fd);
+}
+
+void chart_file::make_file_in(int directory_fd, const std::string& directory) {
+    // Private until finish() gives it the mode it will have. Only a file's chart keeps a name
+    // where no unnamed file can be made: it is renamed onto the file.
+    std::string* kept_name = target_.where() == chart_target::kind::file ? &temporary_ : nullptr;
+    fd_ = private_file(directory_fd, chart_suffix(format_), kept_name);
+    if (fd_ < 0) {
+        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+    }
+}
+
+void chart_file::finish() {
+    struct stat status {};
+    if (fstat(fd_, &status) != 0 || status.st_size == 0) {
+        throw chart_error("gnuplot wrote no chart");
+    }
+    if (!is_whole_chart(fd_, format_)) {
+        throw chart_error("gnuplot wrote no whole " + std::string(shown_name_of(format_)) + " (" +
+                          std::to_string(status.st_size) + " bytes" +
+                          (may_be_full(fd_) ? "; is the disk full?)" : ")"));
+    }
+    switch (target_.where()) {
+        case chart_target::kind::descriptor:
+            if (const int error = copy_chart(fd_, target_.fd()); error != 0) {
+                fail(error);
+            }
+            return;
+        case chart_target::kind::in_place:
+            return;
+        case chart_target::kind::file:
+            keep_what_the_file_was();
+            if (fsync(fd_) != 0) {
+                fail(errno);
+            }
+            if (const int error = close_checked_copy(fd_); error != 0) {
+                fail(error);
+            }
+            return;
+    }
+}
+
+void chart_file::commit() {
+    switch (target_.where()) {
+        case chart_target::kind::descriptor:
+            return;
+        case chart_target::kind::in_place:
+            commit_in_place();
+            return;
+        case chart_target::kind::file:
+            commit_file();
+            return;
+    }
+}
+
+// A replaced file keeps its mode (its permission bits: a chart is no program to run as its
+// owner) and, where the tool may set them, its owner and group; a new one has the mode of any
+// new file.
+void chart_file::keep_what_the_file_was() const {
+    mode_t mode = new_file_mode_;
+    if (const auto& existing = target_.existing()) {
+        if (fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
+            (void)!fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+        }
+        mode = existing->st_mode & 0777;
+    }
+    if (fchmod(fd_, mode) != 0) {
+        fail(errno);
+    }
+}
+
+void chart_file::commit_file() {
+    const int directory_fd = target_.directory_fd();
+    const std::string& name = target_.name();
+    if (!temporary_.empty()) {
+        if (renameat(directory_fd, temporary_.c_str(), directory_fd, name.c_str()) != 0) {
+            fail(errno);
+        }
+        keep_on_ending_signals();
+        temporary_.clear();
+    } else if (link_unnamed(fd_, directory_fd, name) != 0) {
+        if (errno != EEXIST) {
+            fail(errno);
+        }
+        // A link cannot replace a file: a link under a random name, renamed onto the file.
+        // No signal that can be blocked comes between the two.
+        const blocked_signals blocked{blocked_signals::every_signal()};
+        std::string linked;
+        if (with_random_name(chart_suffix(format_), [&](const std::string& random) {
+                linked = random;
+                return link_unnamed(fd_, directory_fd, linked);
+            }) != 0) {
+            fail(errno);
+        }
+        if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
+            const int error = errno;
+            unlinkat(directory_fd, linked.c_str(), 0);
+            fail(error);
+        }
+    }
+    // The new name is on disk only once its directory is.
+    if (fsync(directory_fd) != 0) {
+        throw chart_error("the chart is " + target_.shown() +
+                          " but its directory is not on disk: " + std::strerror(errno));
+    }
+}
+
+// No rename can replace a bind-mounted file: the chart is written into it.
+void chart_file::commit_in_place() {
+    const int target = target_.fd();
+    if (ftruncate(target, 0) != 0) {
+        fail(errno);
+    }
+    if (const int error = copy_chart(fd_, target); error != 0) {
+        fail(error);
+    }
+    if (fsync(target) != 0) {
+        fail(errno);
+    }
+    if (const int error = close_checked_copy(target); error != 0) {
+        fail(error);
+    }
+}
+
+void chart_file::fail(int error) const {
+    throw chart_error("cannot write the chart to " + target_.shown() + ": " + std::strerror(error));
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "plot_capital/model/chart_model.h"
+#include "plot_capital/vocabulary/chart_format.h"
+#include "plot_capital/vocabulary/gnuplot_script.h"
+
+namespace plot_capital {
+
+// The script that draws `c` in `format` on gnuplot's standard output, the period boundaries
+// as arrows. Far from series 0 the x values of the data blocks count from the axis's offset
+// (see axis_ticks.h).
+gnuplot_script chart_script(const chart& c, chart_format format = chart_format::png);
+
+}  // namespace plot_capital

@@ -1,0 +1,230 @@
+#include "plot_capital/gnuplot/gnuplot_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "plot_capital/system/blocked_signals.h"
+#include "plot_capital/system/ending_signals.h"
+#include "plot_capital/system/scratch_file.h"
+#include "plot_capital/system/write_all.h"
+#include "plot_capital/vocabulary/chart_error.h"
+
+extern char** environ;
+
+namespace plot_capital {
+
+namespace {
+
+// gnuplot's first line of complaint, trimmed, for a one-line message. Before the reason
+// gnuplot echoes the failing command ("gnuplot> ...") and a caret under it: neither says
+// what went wrong, so both are passed over.
+std::string first_message(std::string_view errors) {
+    while (!errors.empty()) {
+        const auto newline = errors.find('\n');
+        std::string_view text = errors.substr(0, newline);
+        errors.remove_prefix(newline == std::string_view::npos ? errors.size() : newline + 1);
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) {
+            text.remove_suffix(1);
+        }
+        const auto start = text.find_first_not_of(' ');
+        const bool echo = text.starts_with("gnuplot> ") || text.find_first_not_of(" ^") == std::string_view::npos;
+        if (start != std::string_view::npos && !echo) {
+            return std::string{text.substr(start)};
+        }
+    }
+    return "no message";
+}
+
+[[noreturn]] void cannot_start(int error) {
+    throw chart_error(std::string("cannot start gnuplot: ") + std::strerror(error));
+}
+
+// How gnuplot starts: with SIGPIPE and SIGXFSZ as the tool was started with them, in a
+// process group of its own (so that the Ctrl-C that ends the input does not end it), and with
+// the signal mask as it is now: the tool blocks its ending signals only while it starts
+// gnuplot and arranges that gnuplot ends with it.
+void set_start_attributes(posix_spawnattr_t& attributes) {
+    posix_spawnattr_init(&attributes);
+    const sigset_t defaults = signals_ignored_for_the_tool_alone();
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t mask;
+    sigprocmask(SIG_SETMASK, nullptr, &mask);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+}
+
+}  // namespace
+
+gnuplot_process::gnuplot_process(int output_fd) {
+    data_fd_ = scratch_file(data_reserve);
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        cannot_start(errno);
+    }
+    input_fd_ = input[1];
+    int errors[2];
+    if (pipe2(errors, O_CLOEXEC) != 0) {
+        close(input[0]);
+        cannot_start(errno);
+    }
+    errors_fd_ = errors[0];
+    // Both ends that stay here are served by one poll loop, never by a call that blocks.
+    fcntl(input_fd_, F_SETFL, O_NONBLOCK);
+    fcntl(errors_fd_, F_SETFL, O_NONBLOCK);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&files, output_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&files, data_fd_, gnuplot_data_fd);
+    posix_spawnattr_t attributes;
+    set_start_attributes(attributes);
+
+    char name[] = "gnuplot";
+    char default_settings[] = "--default-settings";
+    char* argv[] = {name, default_settings, nullptr};
+    int error = 0;
+    {
+        // No ending signal comes between starting gnuplot and arranging that it ends with the
+        // tool.
+        const blocked_signals blocked{ending_signal_set()};
+        error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
+        if (error == 0) {
+            end_group_on_ending_signals(pid_);
+        }
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    close(input[0]);
+    close(errors[1]);
+    if (error == ENOENT) {
+        pid_ = -1;
+        throw chart_error("gnuplot is not installed; on Debian or Ubuntu: sudo apt-get install gnuplot-nox");
+    }
+    if (error != 0) {
+        pid_ = -1;
+        cannot_start(error);
+    }
+    // A descriptor that polls readable once gnuplot has ended, so that a child of gnuplot
+    // that keeps its standard error open cannot hold the tool. (glibc's own wrapper is not
+    // declared for C++ in every version.)
+    exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+}
+
+gnuplot_process::~gnuplot_process() {
+    // gnuplot ends at the end of an empty script; with its standard error closed here it
+    // cannot block on a full pipe meanwhile.
+    for (const int fd : {input_fd_, errors_fd_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    if (pid_ > 0) {
+        wait();
+    }
+    for (const int fd : {data_fd_, exit_fd_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
+void gnuplot_process::run(const gnuplot_script& script) {
+    if (const int error = write_all(data_fd_, script.data); error != 0) {
+        throw chart_error(std::string("cannot write gnuplot's data: ") + std::strerror(error));
+    }
+    // A failed write means gnuplot has gone; its status and message tell why.
+    const bool script_sent = converse(script.commands);
+    const int status = wait();
+    if (WIFSIGNALED(status)) {
+        throw chart_error("gnuplot was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                          strsignal(WTERMSIG(status)) + ")");
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !script_sent) {
+        throw chart_error("gnuplot failed: " + first_message(errors_));
+    }
+}
+
+bool gnuplot_process::converse(std::string_view commands) {
+    bool sent = true;
+    bool ended = false;
+    while (input_fd_ >= 0 || (errors_fd_ >= 0 && !ended)) {
+        if (input_fd_ >= 0 && commands.empty()) {
+            close(input_fd_);
+            input_fd_ = -1;
+            continue;
+        }
+        pollfd ready[3] = {{input_fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}, {exit_fd_, POLLIN, 0}};
+        if (poll(ready, 3, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw chart_error(std::string("cannot wait for gnuplot: ") + std::strerror(errno));
+        }
+        if (ready[0].revents != 0) {
+            const ssize_t n = write(input_fd_, commands.data(), commands.size());
+            if (n > 0) {
+                commands.remove_prefix(static_cast<std::size_t>(n));
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                sent = false;  // gnuplot has stopped reading
+                commands = {};
+            }
+        }
+        if (ready[1].revents != 0) {
+            keep_errors();
+        }
+        if (ready[2].revents != 0) {
+            ended = true;
+            keep_errors();  // what it wrote before it ended
+        }
+    }
+    return sent;
+}
+
+// Reads what gnuplot's standard error holds now, keeping it while there is room.
+void gnuplot_process::keep_errors() {
+    char chunk[65536];
+    while (errors_fd_ >= 0) {
+        const ssize_t n = read(errors_fd_, chunk, sizeof chunk);
+        if (n > 0) {
+            errors_.append(chunk, std::min(static_cast<std::size_t>(n), kept_errors - errors_.size()));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            return;  // nothing more for now
+        }
+        close(errors_fd_);  // the end, or an error that will not go away
+        errors_fd_ = -1;
+    }
+}
+
+// Waits for gnuplot to end, lets its group go while its number is still its own, then reaps it.
+int gnuplot_process::wait() {
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    forget_group();
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,59 @@
+#include "plot_capital/model/chart_model.h"
+
+#include <cmath>
+
+#include "plot_capital/reading/walk_constants.h"
+
+namespace plot_capital {
+
+// Before any merge the capital keeps every line (one line per column) and the rate a
+// column per 1/4096 of a doubling of the series played.
+chart_builder::chart_builder()
+    : capital_(column_count, static_cast<double>(report_interval)),
+      loss_rate_(column_count, std::log(2.0) / static_cast<double>(column_count)) {}
+
+void chart_builder::add(const walk_point& point) {
+    if (lines_ == 0) {
+        first_ = point;
+    } else {
+        histogram_.add(point.losses - last_.losses);
+    }
+    last_ = point;
+    ++lines_;
+    const auto x = static_cast<double>(point.series_played);
+    capital_.add(x, {x, static_cast<double>(point.capital)});
+    loss_rate_.add(std::log(x), {x, losses_z_score(static_cast<double>(point.losses), x)});
+}
+
+chart chart_builder::finish() const {
+    chart c;
+    c.first_x = static_cast<double>(first_.series_played);
+    c.last_x = static_cast<double>(last_.series_played);
+    c.capital = capital_.points();
+    c.loss_rate = loss_rate_.points();
+    c.histogram = histogram_rows(histogram_);
+    const double span = c.last_x - c.first_x;
+    for (std::size_t i = 0; i < band_samples; ++i) {
+        const double x = c.first_x + span * static_cast<double>(i) / static_cast<double>(band_samples - 1);
+        c.fair_band.push_back({x, fair_band(x)});
+    }
+    if (last_.series_played >= 2 * period_series) {
+        c.drift = {{c.first_x, drift_line(c.first_x)}, {c.last_x, drift_line(c.last_x)}};
+        const double rate_shift = long_run_losses_per_line / expected_losses_per_line;
+        for (std::size_t i = 0; i < band_samples; ++i) {
+            const double x = c.first_x * std::pow(c.last_x / c.first_x,
+                                                  static_cast<double>(i) / static_cast<double>(band_samples - 1));
+            c.long_run_rate.push_back({x, losses_z_score(x * lost_series_chance * rate_shift, x)});
+        }
+        const std::int64_t first_boundary = (first_.series_played + period_series - 1) / period_series;
+        const std::int64_t last_boundary = last_.series_played / period_series;
+        if (last_boundary - first_boundary + 1 <= static_cast<std::int64_t>(max_period_boundaries)) {
+            for (std::int64_t k = first_boundary; k <= last_boundary; ++k) {
+                c.period_boundaries.push_back(static_cast<double>(k * period_series));
+            }
+        }
+    }
+    return c;
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "plot_capital/model/capital_lines.h"
+#include "plot_capital/model/loss_statistics.h"
+#include "plot_capital/model/m4_columns.h"
+#include "plot_capital/reading/walk_point.h"
+#include "plot_capital/reading/walk_reader.h"
+
+namespace plot_capital {
+
+// Everything the chart draws, in numbers.
+struct chart {
+    double first_x = 0;  // series played at the first line
+    double last_x = 0;   // and at the last
+    // Upper panel: the capital against series played, the fair band's upper edge (the lower
+    // one is its mirror), and from two periods on the drift line and the period boundaries.
+    std::vector<chart_point> capital;
+    std::vector<chart_point> fair_band;
+    std::vector<chart_point> drift;
+    std::vector<double> period_boundaries;
+    // Lower panels: the lost series between lines against Binomial(10,000, 2^-10), and the
+    // running rate of lost series since series 0 in sigmas from the fair rate (log x), with,
+    // from two periods on, where this generator's long-run rate puts it.
+    std::vector<histogram_row> histogram;
+    std::vector<chart_point> loss_rate;
+    std::vector<chart_point> long_run_rate;
+};
+
+// Gathers the walk, line by line, into a chart in fixed memory.
+class chart_builder final : public walk_sink {
+public:
+    static constexpr std::size_t column_count = 4096;  // several per pixel of the plot area
+    static constexpr std::size_t band_samples = 256;
+    static constexpr std::size_t max_period_boundaries = 20;
+
+    chart_builder();
+
+    void add(const walk_point& point) override;
+
+    std::uint64_t lines() const { return lines_; }
+    const walk_point& first() const { return first_; }
+    const walk_point& last() const { return last_; }
+
+    chart finish() const;
+
+private:
+    std::uint64_t lines_ = 0;
+    walk_point first_{};
+    walk_point last_{};
+    m4_columns capital_;
+    m4_columns loss_rate_;
+    loss_histogram histogram_;
+};
+
+}  // namespace plot_capital

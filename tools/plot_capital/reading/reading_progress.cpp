@@ -1,0 +1,116 @@
+#include "plot_capital/reading/reading_progress.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "plot_capital/vocabulary/formatted.h"
+
+namespace plot_capital {
+
+namespace {
+
+// Lines per second as "980 lines/s", "9.8 k lines/s" or "12.3 M lines/s".
+std::string rate_text(double per_second) {
+    char text[32];
+    if (per_second >= 1e6) {
+        std::snprintf(text, sizeof text, "%.1f M lines/s", per_second / 1e6);
+    } else if (per_second >= 1e3) {
+        std::snprintf(text, sizeof text, "%.1f k lines/s", per_second / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f lines/s", per_second);
+    }
+    return text;
+}
+
+// Whole seconds as "42 s", "3 min 5 s" or "2 h 10 min".
+std::string duration_text(std::uint64_t seconds) {
+    if (seconds < 60) {
+        return std::to_string(seconds) + " s";
+    }
+    if (seconds < 3600) {
+        return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+    }
+    return std::to_string(seconds / 3600) + " h " + std::to_string(seconds / 60 % 60) + " min";
+}
+
+}  // namespace
+
+reading_progress::reading_progress(std::function<void(std::string_view)> show, std::optional<std::uint64_t> input_size,
+                                   std::size_t columns, clock::time_point start)
+    : show_(std::move(show)),
+      input_size_(input_size),
+      columns_(columns),
+      start_(start),
+      next_draw_(start + refresh_period) {}
+
+reading_progress::~reading_progress() { erase(); }
+
+void reading_progress::reached_at(const reading_position& position, clock::time_point now) {
+    if (now < next_draw_ || columns_ < 2) {
+        return;
+    }
+    next_draw_ = now + refresh_period;
+    std::string text = line(position, now - start_, input_size_);
+    // A line as wide as the terminal would wrap, and a return would then not reach its start.
+    if (text.size() > columns_ - 1) {
+        text.resize(columns_ - 1);
+    }
+    const std::size_t length = text.size();
+    if (length < drawn_) {
+        text.append(drawn_ - length, ' ');
+    }
+    text.insert(text.begin(), '\r');
+    show_(text);
+    drawn_ = length;
+}
+
+void reading_progress::erase() {
+    if (drawn_ == 0) {
+        return;
+    }
+    std::string blank(drawn_ + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    show_(blank);
+    drawn_ = 0;
+}
+
+std::string reading_progress::line(const reading_position& position, clock::duration elapsed,
+                                   std::optional<std::uint64_t> input_size) {
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    std::string text =
+        grouped(position.lines) + " lines, series " + grouped(static_cast<std::uint64_t>(position.series_number));
+    if (seconds > 0) {
+        text += ", " + rate_text(static_cast<double>(position.lines) / seconds);
+    }
+    if (input_size && *input_size > 0) {
+        const double share = static_cast<double>(position.bytes) / static_cast<double>(*input_size);
+        text += ", " + std::to_string(static_cast<int>(std::min(share, 1.0) * 100)) + "% read";
+        if (position.bytes > 0 && position.bytes <= *input_size && seconds > 0) {
+            const double left =
+                seconds * static_cast<double>(*input_size - position.bytes) / static_cast<double>(position.bytes);
+            // Rounded up: the reading is not done while a part of a second is left.
+            text += ", " + duration_text(static_cast<std::uint64_t>(std::ceil(left))) + " left";
+        }
+    }
+    return text;
+}
+
+std::optional<std::uint64_t> size_left(int input_fd) {
+    struct stat status {};
+    if (fstat(input_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    const off_t at = lseek(input_fd, 0, SEEK_CUR);
+    if (at < 0 || at > status.st_size) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size - at);
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plot_capital/reading/reading_position.h"
+
+namespace plot_capital {
+
+// The reading's progress on one line of a terminal, redrawn a few times a second: the lines
+// read, the series number reached, the lines per second and, for an input of known size,
+// the share read and the time left. Each redraw returns to the line's start and covers the
+// one before; erase() blanks the line and returns to its start, so that what follows (the
+// summary, a message) begins on a clean line. Nothing is drawn in the first refresh period,
+// so a short reading shows nothing.
+class reading_progress : public reading_observer {
+public:
+    using clock = std::chrono::steady_clock;
+    static constexpr clock::duration refresh_period = std::chrono::milliseconds(250);
+
+    // `show` puts text on the terminal; `input_size` is the bytes to read, when known;
+    // `columns` the terminal's width, which the line stays narrower than.
+    reading_progress(std::function<void(std::string_view)> show, std::optional<std::uint64_t> input_size,
+                     std::size_t columns, clock::time_point start = clock::now());
+    ~reading_progress() override;
+    reading_progress(const reading_progress&) = delete;
+    reading_progress& operator=(const reading_progress&) = delete;
+
+    void reached(const reading_position& position) override { reached_at(position, clock::now()); }
+    void reached_at(const reading_position& position, clock::time_point now);
+
+    // Blanks the line, if one is drawn.
+    void erase();
+
+    // The line for `position`, `elapsed` after the start.
+    static std::string line(const reading_position& position, clock::duration elapsed,
+                            std::optional<std::uint64_t> input_size);
+
+private:
+    std::function<void(std::string_view)> show_;
+    std::optional<std::uint64_t> input_size_;
+    std::size_t columns_;
+    clock::time_point start_;
+    clock::time_point next_draw_;
+    std::size_t drawn_ = 0;  // the length of the line on the terminal, 0 when none is
+};
+
+// The bytes left to read on `input_fd` from where it stands, known when it is a regular file.
+std::optional<std::uint64_t> size_left(int input_fd);
+
+}  // namespace plot_capital

@@ -1,0 +1,112 @@
+#include "plot_capital/reading/walk_validator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "plot_capital/reading/walk_constants.h"
+#include "plot_capital/vocabulary/chart_error.h"
+
+namespace plot_capital {
+
+namespace {
+
+// A counter's 32-bit pattern, on which the program's additions wrap.
+constexpr std::uint32_t bits(std::int32_t counter) { return static_cast<std::uint32_t>(counter); }
+
+// What the program prints for a count that has grown to `count`: its low 32 bits, signed.
+constexpr std::int32_t printed(std::int64_t count) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(count)));
+}
+
+[[noreturn]] void reject(std::uint64_t input_line, const std::string& reason, std::string_view text) {
+    throw input_error(input_line, reason + ": " + quoted_line(text));
+}
+
+// The lost series since series 0 at the input's first line, from their low 32 bits: the
+// count with these low bits nearest to the period's rate times the series played. This
+// generator's count is never more than a thousand from there, far closer than 2^31, so
+// for a line of the program it is the true count.
+std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
+    const std::int64_t expected = period_rate_losses(series_played);
+    return expected + static_cast<std::int32_t>(printed_losses - static_cast<std::uint32_t>(expected));
+}
+
+// Whether `losses` after `series_played` series is a count this generator can show.
+bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
+    const std::int64_t deviation = losses - period_rate_losses(series_played);
+    return deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation;
+}
+
+// Why a first line whose lost series this generator never shows at its place is refused, in
+// the counts a reader can check against the program's lines: how many series the generator
+// has lost by then (never fewer than 0), and, once the 32-bit counter has wrapped, what the
+// program prints for them.
+std::string first_line_misplaced(std::int32_t printed_losses, std::int64_t stream_line, std::int64_t series_played) {
+    const std::int64_t expected = period_rate_losses(series_played);
+    const std::int64_t fewest = std::max<std::int64_t>(0, expected + lowest_loss_deviation);
+    const std::int64_t most = expected + highest_loss_deviation;
+    std::string reason = "lost series " + std::to_string(printed_losses) + ", but by line " +
+                         std::to_string(stream_line) + " of the program's output this generator has lost from " +
+                         std::to_string(fewest) + " to " + std::to_string(most) + " series";
+    if (printed(fewest) != fewest || printed(most) != most) {
+        reason += " (printed as " + std::to_string(printed(fewest)) + " to " + std::to_string(printed(most)) +
+                  ": the counter wraps at 32 bits)";
+    }
+    return reason + "; --first-line says which line of the program's output the input begins with";
+}
+
+}  // namespace
+
+walk_validator::walk_validator(std::int64_t first_stream_line) : next_stream_line_(first_stream_line) {}
+
+walk_point walk_validator::accept(const progress_line& line, std::string_view text, std::uint64_t input_line) {
+    const std::int64_t series_number = report_interval * next_stream_line_;
+    if (line.series_number != printed(series_number)) {
+        if (!previous_) {
+            reject(input_line,
+                   "series number " + std::to_string(line.series_number) + " where line " +
+                       std::to_string(next_stream_line_) + " of the program's output has " +
+                       std::to_string(printed(series_number)) + " (--first-line says which line the input begins with)",
+                   text);
+        }
+        reject(input_line,
+               "series number " + std::to_string(line.series_number) + " does not follow " +
+                   std::to_string(printed(series_number - report_interval)) + " (expected " +
+                   std::to_string(printed(series_number)) + ")",
+               text);
+    }
+    if (bits(line.wins) + bits(line.losses) != bits(line.series_number) + 1) {
+        reject(input_line, "wins + losses is not series number + 1, so it is not a line of the program", text);
+    }
+    if (bits(line.capital) != bits(line.wins) - lost_series_units * bits(line.losses)) {
+        reject(input_line,
+               "capital is not wins - " + std::to_string(lost_series_units) +
+                   " x losses, so it is not a line of the program",
+               text);
+    }
+    const std::int64_t series_played = series_number + 1;
+    std::int64_t losses = first_losses(bits(line.losses), series_played);
+    if (previous_) {
+        const std::uint32_t step = bits(line.losses) - static_cast<std::uint32_t>(previous_->losses);
+        if (step > report_interval) {
+            reject(input_line,
+                   "lost series went from " + std::to_string(printed(previous_->losses)) + " to " +
+                       std::to_string(line.losses) + " in " + std::to_string(report_interval) +
+                       " series, so it is not a line of the program",
+                   text);
+        }
+        losses = previous_->losses + step;
+    }
+    if (losses < 0 || losses > series_played) {
+        reject(input_line, "more lost series than series played, so it is not a line of the program", text);
+    }
+    if (!previous_ && !within_period_bounds(losses, series_played)) {
+        reject(input_line, first_line_misplaced(line.losses, next_stream_line_, series_played), text);
+    }
+    const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
+    previous_ = point;
+    ++next_stream_line_;
+    return point;
+}
+
+}  // namespace plot_capital

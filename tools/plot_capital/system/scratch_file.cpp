@@ -1,0 +1,89 @@
+#include "plot_capital/system/scratch_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "plot_capital/system/blocked_signals.h"
+#include "plot_capital/system/ending_signals.h"
+#include "plot_capital/vocabulary/chart_error.h"
+
+namespace plot_capital {
+
+namespace {
+
+[[noreturn]] void fail(const char* directory, int error) {
+    throw chart_error(std::string("cannot make a scratch file for gnuplot in ") + directory + ": " +
+                      std::strerror(error));
+}
+
+}  // namespace
+
+const char* scratch_directory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+std::string random_name(std::string_view suffix) {
+    constexpr std::string_view symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, 12> bytes{};
+    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        throw chart_error(std::string("cannot make a random name: ") + std::strerror(errno));
+    }
+    std::string name = ".plot-capital-";
+    for (const unsigned char byte : bytes) {
+        name += symbols[byte % symbols.size()];
+    }
+    return name.append(suffix);
+}
+
+int private_file(int directory_fd, std::string_view suffix, std::string* kept_name) {
+    const int fd = openat(directory_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return fd;
+    }
+    // No unnamed files here: no ending signal comes between making the named one and
+    // removing it or arranging its removal.
+    const blocked_signals blocked{ending_signal_set()};
+    return with_random_name(suffix, [&](const std::string& name) {
+        const int named = openat(directory_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (named >= 0) {
+            if (kept_name != nullptr) {
+                *kept_name = name;
+                remove_on_ending_signals(directory_fd, name);
+            } else {
+                unlinkat(directory_fd, name.c_str(), 0);
+            }
+        }
+        return named;
+    });
+}
+
+int scratch_file(std::size_t reserve) {
+    const char* directory = scratch_directory();
+    const int directory_fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_fd < 0) {
+        fail(directory, errno);
+    }
+    const int fd = private_file(directory_fd, "");
+    const int error = errno;
+    close(directory_fd);
+    if (fd < 0) {
+        fail(directory, error);
+    }
+    // Only a folder without the room is refused: one that cannot reserve, or a file size
+    // limit below the reserve (which some file systems apply to it), says nothing of the room.
+    if (reserve > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(reserve)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EFBIG) {
+        const int fallocate_error = errno;
+        close(fd);
+        fail(directory, fallocate_error);
+    }
+    return fd;
+}
+
+}  // namespace plot_capital

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plot_capital {
+
+// `value` written as printf writes it with `format`, one conversion of a double ("%.6g").
+std::string formatted(const char* format, double value);
+
+// `value` with its digits in groups of three: 1234567 as "1,234,567".
+std::string grouped(std::uint64_t value);
+
+}  // namespace plot_capital
