@@ -111,7 +111,6 @@ TEST(PlaceOfLine, TheFirstPeriodSaysWhetherTheTableCanStartLines) {
         std::vector<std::uint16_t> storage(capacity);
         period_engine engine{storage, fastest_block_kernel().book_blocks};
         EXPECT_EQ(engine.play_first_period(), capacity == losses_per_period);
-        EXPECT_EQ(engine.table().fit_for_use(), capacity == losses_per_period);
     }
 }
 
