@@ -235,6 +235,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         {"to-absolute", "", ""},  // the file's absolute path
         {"dangling", "../files/missing.png", "it is a link that points nowhere"},
         {"to-folder", "../folder", "it is a link to a directory"},
+        {"to-folder-slash", "../folder/", "it is a link to a directory"},
         {"to-null", "/dev/null", "it is a link to something that is not a regular file"},
         {"loop", "loop", "Too many levels of symbolic links"},
     };
@@ -260,8 +261,9 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"});
         EXPECT_TRUE(fs::is_empty(directory / "folder"));
     }
-    EXPECT_EQ(files_in(directory / "links"), (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file",
-                                                                       "to-folder", "to-link", "to-null"}));
+    EXPECT_EQ(files_in(directory / "links"),
+              (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file", "to-folder", "to-folder-slash",
+                                        "to-link", "to-null"}));
 }
 
 TEST_F(PlotCapital, TheInputIsNeverTheOutput) {

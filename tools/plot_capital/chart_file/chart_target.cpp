@@ -194,7 +194,10 @@ void chart_target::find_file(const std::string& path, int input_fd, int links_fo
     }
     if (path.back() == '/') {
         struct stat status {};
-        throw chart_error(failure + (stat(path.c_str(), &status) == 0 ? "it is a directory" : std::strerror(errno)));
+        if (stat(path.c_str(), &status) != 0) {
+            throw chart_error(failure + std::strerror(errno));
+        }
+        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
     }
     const auto slash = path.rfind('/');
     directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
