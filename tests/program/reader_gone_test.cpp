@@ -1,5 +1,6 @@
 // The built program, run as a process, once its reader has gone: through a pipe it ends
-// by SIGPIPE, or with 141 where SIGPIPE is ignored or the reader resets its socket. Every
+// by SIGPIPE, or with 141 where SIGPIPE is ignored, the reader resets its socket or a
+// datagram socket's reader has closed. Every
 // wait is bounded by child_process::patience, so a fault fails a test instead of hanging it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -81,6 +82,49 @@ TEST(Program, EndsWith141WhenATcpReaderResets) {
     const std::optional<int> status = program.wait_for(patience);
     ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader reset";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141) << describe_wait_status(*status);
+}
+
+// A connected datagram socket whose reader has closed fails every write with
+// ECONNREFUSED (a local socket's peer gone, or a UDP port that answers "unreachable"):
+// nothing written can ever be read, so the program ends with 141, as for a gone pipe.
+struct datagram_channel {
+    const char* name;
+    int domain;
+};
+
+TEST(Program, EndsWith141WhenADatagramReaderCloses) {
+    for (const datagram_channel channel :
+         {datagram_channel{"local socket pair", AF_UNIX}, datagram_channel{"UDP on loopback", AF_INET}}) {
+        SCOPED_TRACE(channel.name);
+        int ends[2];
+        if (channel.domain == AF_UNIX) {
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+        } else {
+            ends[0] = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ends[1] = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ASSERT_GE(ends[0], 0);
+            ASSERT_GE(ends[1], 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            ASSERT_EQ(bind(ends[0], reinterpret_cast<sockaddr*>(&address), length), 0);
+            ASSERT_EQ(getsockname(ends[0], reinterpret_cast<sockaddr*>(&address), &length), 0);
+            ASSERT_EQ(connect(ends[1], reinterpret_cast<sockaddr*>(&address), length), 0);
+        }
+        const int reader = ends[0];
+        const int sender = ends[1];
+
+        child_process program{program_path, {}, plain_environment, sender, STDERR_FILENO};
+        close(sender);
+        const std::optional<std::string> first = read_once(reader, from_now(patience));
+        ASSERT_TRUE(first) << "no datagram within " << patience.count() << " s";
+        EXPECT_TRUE(starts_the_stream(*first));
+        close(reader);
+        const std::optional<int> status = program.wait_for(patience);
+        ASSERT_TRUE(status) << "still running " << patience.count() << " s after its reader closed";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141) << describe_wait_status(*status);
+    }
 }
 
 }  // namespace
