@@ -187,8 +187,16 @@ TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
         {{"-o", "chart"}, unknown_format + "chart" + give_format},
         {{"-o", "a.png.txt"}, unknown_format + "a.png.txt" + give_format},
         {{"-o", "dir.png/chart"}, unknown_format + "dir.png/chart" + give_format},
-        {{"-o", ".png"}, unknown_format + ".png" + give_format},
-        {{"-o", "dir/.svg"}, unknown_format + "dir/.svg" + give_format},
+        {{"-o", ".png"},
+         "cannot take the name .png for the chart: a name must have a stem before its extension, as "
+         "capital.png has"},
+        {{"-o", "dir/.SVG"},
+         "cannot take the name dir/.SVG for the chart: a name must have a stem before its "
+         "extension, as capital.SVG has"},
+        {{"-o", ".hidden"}, unknown_format + ".hidden" + give_format},
+        // A line end or another control character in a name is shown quoted, never raw.
+        {{"-o", "a\nb.jpg"}, unknown_format + "\"a\\x0ab.jpg\"" + give_format},
+        {{"-o", "a\x1b[2J.svg", "--format", "png"}, "the name \"a\\x1b[2J.svg\" says SVG, but --format asks for PNG"},
         {{"-o", "a."}, unknown_format + "a." + give_format},
         {{"-o", "a.svg", "--format", "png"}, "the name a.svg says SVG, but --format asks for PNG"},
         {{"--format", "svg", "-o", "a.pdf"}, "the name a.pdf says PDF, but --format asks for SVG"},

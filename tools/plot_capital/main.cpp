@@ -60,7 +60,7 @@ public:
         if (!path || *path == "-") {
             return;
         }
-        name_ = *path;
+        name_ = shown_name(*path);
         fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
             throw chart_error(name_ + ": " + std::strerror(errno));
@@ -135,7 +135,12 @@ int run(const std::vector<std::string>& arguments) {
         return 2;
     }
     if (parsed.chosen.help) {
-        std::printf("%s\n%s", usage_line().c_str(), description().c_str());
+        // The help is what was asked for: lost, it is a failure.
+        const std::string help = usage_line() + "\n" + description();
+        if (const int error = write_all(STDOUT_FILENO, help); error != 0) {
+            std::fprintf(stderr, "plot-capital: cannot write the help: %s\n", std::strerror(error));
+            return 1;
+        }
         return 0;
     }
     if (!parsed.chosen.input && isatty(STDIN_FILENO)) {
