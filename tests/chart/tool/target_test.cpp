@@ -90,6 +90,7 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
         {"/dev//stdout", nullptr, "\"$3/err.txt\""},
         {"/dev/./stdout", nullptr, "\"$3/err.txt\""},
         {"/dev/../dev/stdout", nullptr, "\"$3/err.txt\""},
+        {"/proc/self/fd/../fd/1", nullptr, "\"$3/err.txt\""},
         {"/proc/self/fd//1", nullptr, "\"$3/err.txt\""},
         {"/proc/self/fd/./1", nullptr, "\"$3/err.txt\""},
         {"/proc/thread-self/fd/1", nullptr, "\"$3/err.txt\""},
@@ -225,6 +226,14 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
     fs::create_directories(directory / "files");
     fs::create_directories(directory / "folder");
     std::ofstream{directory / "files" / "old.png"} << "an older chart";
+    // A chain of 40 links, c1 to c40, the last to the file: with the link named, the kernel's
+    // 40 links are followed from c2 and one too many from c1.
+    fs::create_directories(directory / "chain");
+    const auto chain_link = [](int i) { return std::string(1, 'c').append(std::to_string(i)); };
+    for (int i = 1; i < 40; ++i) {
+        fs::create_symlink(chain_link(i + 1), directory / "chain" / chain_link(i));
+    }
+    fs::create_symlink("../files/old.png", directory / "chain" / "c40");
     const struct {
         const char* name;
         const char* points_to;
@@ -234,6 +243,9 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         {"to-link", "to-file", ""},
         {"to-absolute", "", ""},  // the file's absolute path
         {"dangling", "../files/missing.png", "it is a link that points nowhere"},
+        {"dangling-folder", "../missing/old.png", "it is a link that points nowhere"},
+        {"chain-40", "../chain/c2", ""},
+        {"chain-41", "../chain/c1", "Too many levels of symbolic links"},
         {"to-folder", "../folder", "it is a link to a directory"},
         {"to-folder-slash", "../folder/", "it is a link to a directory"},
         {"to-null", "/dev/null", "it is a link to something that is not a regular file"},
@@ -262,8 +274,8 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         EXPECT_TRUE(fs::is_empty(directory / "folder"));
     }
     EXPECT_EQ(files_in(directory / "links"),
-              (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file", "to-folder", "to-folder-slash",
-                                        "to-link", "to-null"}));
+              (std::vector<std::string>{"chain-40", "chain-41", "dangling", "dangling-folder", "loop", "to-absolute",
+                                        "to-file", "to-folder", "to-folder-slash", "to-link", "to-null"}));
 }
 
 TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
@@ -407,6 +419,7 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
          {"--ruid=0", "--euid=nobody", "--regid=nogroup"},
          false},
         {"root's file, as nobody, the directory's owner", 0, 65534, {"--reuid=nobody", "--regid=nogroup"}, true},
+        {"nobody's file in nobody's directory, as root", 65534, 65534, {"--reuid=0", "--regid=0"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
