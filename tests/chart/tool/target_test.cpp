@@ -201,6 +201,21 @@ TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
     }
 }
 
+// A standard input closed at start stays closed to the chart as any closed descriptor is: the
+// chart is refused, never thrown away.
+TEST_F(PlotCapital, AClosedStandardInputCannotTakeTheChart) {
+    for (const char* output : {"/dev/fd/0", "/dev/stdin"}) {
+        SCOPED_TRACE(output);
+        const tool_result result =
+            run_tool("/bin/sh", {"-c", "exec \"$0\" \"$@\" <&-", tool, "-o", output, "--format", "png", fixture_path()},
+                     plain_environment, "");
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err,
+                  "plot-capital: cannot write the chart to " + std::string(output) + ": Bad file descriptor\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 // A standard output open only for reading can never take the chart: the tool says so before
 // the input ends, here an input that has not ended yet.
 TEST_F(PlotCapital, AReadOnlyStandardOutputIsRefusedBeforeTheInputEnds) {

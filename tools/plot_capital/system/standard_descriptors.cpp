@@ -17,7 +17,9 @@ void hold_closed_standard_descriptors() {
             continue;
         }
         // The lowest free number is fd, since the ones below it are open by now.
-        const int held = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        // Standard input is held for neither reading nor writing: held for writing, a chart
+        // sent to /dev/fd/0 or /dev/stdin would vanish into /dev/null as if written.
+        const int held = open("/dev/null", fd == STDIN_FILENO ? O_PATH : O_RDONLY);
         if (held != fd) {
             throw chart_error(std::string("cannot hold closed descriptor ") + std::to_string(fd) + ": " +
                               std::strerror(errno));
