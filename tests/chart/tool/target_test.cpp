@@ -480,14 +480,18 @@ TEST_F(PlotCapital, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
         uid_t directory_owner;
         uid_t link_owner;
         bool through_own_link;  // the output is root's own link to the planted one
+        bool to_folder;         // the planted link is to the victim's folder, the output in it
         bool followed;
     } cases[] = {
-        {"nobody's link in root's sticky directory open to all", fs::perms{01777}, 0, 65534, false, false},
-        {"nobody's link, reached through root's own", fs::perms{01777}, 0, 65534, true, false},
-        {"root's own link", fs::perms{01777}, 0, 0, false, true},
-        {"nobody's link in nobody's sticky directory", fs::perms{01777}, 65534, 65534, false, true},
-        {"nobody's link in a directory open to all, not sticky", fs::perms{0777}, 0, 65534, false, true},
-        {"nobody's link in a sticky directory open to its group", fs::perms{01775}, 0, 65534, false, true},
+        {"nobody's link in root's sticky directory open to all", fs::perms{01777}, 0, 65534, false, false, false},
+        {"nobody's link, reached through root's own", fs::perms{01777}, 0, 65534, true, false, false},
+        {"root's own link", fs::perms{01777}, 0, 0, false, false, true},
+        {"nobody's link in nobody's sticky directory", fs::perms{01777}, 65534, 65534, false, false, true},
+        {"nobody's link in a directory open to all, not sticky", fs::perms{0777}, 0, 65534, false, false, true},
+        {"nobody's link in a sticky directory open to its group", fs::perms{01775}, 0, 65534, false, false, true},
+        {"nobody's link to a folder on the way", fs::perms{01777}, 0, 65534, false, true, false},
+        {"nobody's link to a folder, reached through root's own", fs::perms{01777}, 0, 65534, true, true, false},
+        {"nobody's link to a folder in nobody's sticky directory", fs::perms{01777}, 65534, 65534, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,11 +499,12 @@ TEST_F(PlotCapital, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
         fs::permissions(shared, c.mode);
         ASSERT_EQ(chown(shared.c_str(), c.directory_owner, 0), 0);
         std::ofstream{victim} << "the victim's thesis";
-        fs::create_symlink(victim, shared / "report.png");
-        ASSERT_EQ(lchown((shared / "report.png").c_str(), c.link_owner, 65534), 0);
-        fs::path output = shared / "report.png";
+        const fs::path planted = shared / (c.to_folder ? "reports" : "report.png");
+        fs::create_symlink(c.to_folder ? directory : victim, planted);
+        ASSERT_EQ(lchown(planted.c_str(), c.link_owner, 65534), 0);
+        fs::path output = c.to_folder ? planted / victim.filename() : planted;
         if (c.through_own_link) {
-            fs::create_symlink("report.png", shared / "mine.png");
+            fs::create_symlink(output.lexically_relative(shared), shared / "mine.png");
             output = shared / "mine.png";
         }
         if (c.followed) {
@@ -510,11 +515,12 @@ TEST_F(PlotCapital, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
             const std::optional<tool_result> result = run_on_endless_input(tool, {"-o", output.string()});
             ASSERT_TRUE(result) << "still reading its input";
             EXPECT_EQ(result->exit_code, 1);
-            EXPECT_EQ(result->err, "plot-capital: cannot write the chart to " + output.string() +
-                                       ": it is another user's link in a directory where anyone may make links\n");
+            EXPECT_EQ(result->err, "plot-capital: cannot write the chart to " + output.string() + ": " +
+                                       (c.to_folder ? planted.string() : "it") +
+                                       " is another user's link in a directory where anyone may make links\n");
             EXPECT_EQ(contents_of(victim), "the victim's thesis");
         }
-        EXPECT_TRUE(fs::is_symlink(shared / "report.png"));
+        EXPECT_TRUE(fs::is_symlink(planted));
         fs::remove_all(shared);
     }
 }

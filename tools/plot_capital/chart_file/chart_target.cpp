@@ -109,6 +109,33 @@ bool may_follow(const struct stat& directory, const struct stat& link) {
     return !open_to_all || link.st_uid == geteuid() || link.st_uid == directory.st_uid;
 }
 
+// Checks the links on the way to the directory `directory`, which the kernel follows when it
+// is opened: each leading part of the name that is a link is checked as the target's own last
+// link is (may_follow). Returns 0, or the errno of a part that cannot be looked at, as opening
+// the directory would fail; throws chart_error after `failure` for a link it may not follow.
+int check_links_on_the_way(const std::string& directory, const std::string& failure) {
+    for (std::size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+        const std::string part = directory.substr(0, end);
+        const std::size_t slash = part.rfind('/');
+        const std::string last = slash == std::string::npos ? part : part.substr(slash + 1);
+        if (!last.empty() && last != "." && last != "..") {
+            struct stat status {};
+            if (lstat(part.c_str(), &status) != 0) {
+                return errno;
+            }
+            const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : part.substr(0, slash);
+            struct stat holder {};
+            if (S_ISLNK(status.st_mode) && stat(parent.c_str(), &holder) == 0 && !may_follow(holder, status)) {
+                throw chart_error(failure + shown_name(part) +
+                                  " is another user's link in a directory where anyone may make links");
+            }
+        }
+        if (end == std::string::npos) {
+            return 0;
+        }
+    }
+}
+
 // The standard stream that writes to the file `target`, if one does: "standard output" or
 // "standard error".
 const char* standard_stream_writing_to(const struct stat& target) {
@@ -204,11 +231,16 @@ void chart_target::find_file(const std::string& path, int input_fd, int links_fo
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (directory_fd_ >= 0) {
         close(directory_fd_);
+        directory_fd_ = -1;
     }
     // A directory that its user may only write to and search (a drop box) is opened for the
     // names in it alone.
     directory_readable_ = true;
-    directory_fd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int error = check_links_on_the_way(directory_, failure); error != 0) {
+        errno = error;
+    } else {
+        directory_fd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     if (directory_fd_ < 0 && errno == EACCES) {
         directory_readable_ = false;
         directory_fd_ = open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

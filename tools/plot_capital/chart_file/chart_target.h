@@ -16,7 +16,8 @@ namespace plot_capital {
 // - a file: a name in a directory, held open, so that all later work is relative to it. A
 //   symbolic link to a regular file stands for the file it points to, in that file's own
 //   directory: the link is kept. Links are followed one at a time; another user's link in a
-//   sticky directory that anyone may write to is refused, as is a link that points nowhere
+//   sticky directory that anyone may write to, the file's own or one on the way to its
+//   directory, is refused, as is a link that points nowhere
 //   or at anything else, and anything there that is not a regular file;
 // - a file in place: a regular file that is the root of a mount of its own (a bind-mounted
 //   single file), which no rename can replace: it is opened for writing now and the chart
