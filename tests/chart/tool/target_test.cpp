@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,7 +225,15 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
     fs::create_directories(directory / "links");
     fs::create_directories(directory / "files");
     fs::create_directories(directory / "folder");
+    fs::create_directories(directory / "devices");
     std::ofstream{directory / "files" / "old.png"} << "an older chart";
+    // A device of the test's own, never the system's /dev/null: a tool that wrongly replaced
+    // what the link leads to would replace only this one. Without the right to make a device
+    // node, a FIFO is the thing that is not a regular file.
+    const fs::path device = directory / "devices" / "null";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_EQ(mkfifo(device.c_str(), 0666), 0);
+    }
     const struct {
         const char* name;
         const char* points_to;
@@ -236,7 +245,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         {"dangling", "../files/missing.png", "it is a link that points nowhere"},
         {"to-folder", "../folder", "it is a link to a directory"},
         {"to-folder-slash", "../folder/", "it is a link to a directory"},
-        {"to-null", "/dev/null", "it is a link to something that is not a regular file"},
+        {"to-null", "../devices/null", "it is a link to something that is not a regular file"},
         {"loop", "loop", "Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
@@ -260,6 +269,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         }
         EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"});
         EXPECT_TRUE(fs::is_empty(directory / "folder"));
+        EXPECT_FALSE(fs::is_regular_file(device));
     }
     EXPECT_EQ(files_in(directory / "links"),
               (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file", "to-folder", "to-folder-slash",
