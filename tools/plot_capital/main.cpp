@@ -14,6 +14,7 @@
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
 #include "plot_capital/drawing/summary.h"
+#include "plot_capital/drawing/summary_extremes.h"
 #include "plot_capital/gnuplot/gnuplot_process.h"
 #include "plot_capital/model/chart_model.h"
 #include "plot_capital/reading/reading_progress.h"
@@ -119,7 +120,8 @@ void draw(const options& chosen) {
     }
     gnuplot.run(chart_script(builder.finish(), chosen.format));
     output.finish();
-    const std::string text = summary_text(summarize(builder.lines(), builder.first(), builder.last()));
+    const std::string text =
+        summary_text(summarize(builder.lines(), builder.first(), builder.last())) + extremes_text(builder.extremes());
     print_summary(text, output.to_standard_output() ? stderr : stdout);
     output.commit();
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "plot_capital/drawing/summary_extremes.h"
+
 namespace plot_capital {
 namespace {
 
@@ -51,6 +53,27 @@ TEST(Summary, TextOfAFarWindowNamesBothSpans) {
                         "periods covered  0.00929483 in the window, 2037.61 since series 0 (of "),
               std::string::npos)
         << text;
+}
+
+// Each amount exact, with the line it is found at; a walk that never falls says so.
+TEST(Summary, ExtremesTextGivesEachAmountExactWithItsLines) {
+    capital_extremes extremes;
+    for (const walk_point& point :
+         {walk_point{219'000'000, 0, 0, -2'130'000'123'456}, walk_point{219'000'001, 0, 0, -2'130'000'000'000},
+          walk_point{219'000'002, 0, 0, -2'130'000'200'000}}) {
+        extremes.add(point);
+    }
+    EXPECT_EQ(extremes_text(extremes),
+              "lowest capital   -2.1300002×10^12 at line 219000002\n"
+              "highest capital  -2.13×10^12 at line 219000001\n"
+              "largest drawdown 200×10^3, from -2.13×10^12 at line 219000001 to -2.1300002×10^12 at line 219000002\n");
+    capital_extremes rising;
+    rising.add({1, 10001, 12, -2287});
+    rising.add({2, 20001, 12, 7713});
+    EXPECT_EQ(extremes_text(rising),
+              "lowest capital   -2287 at line 1\n"
+              "highest capital  7713 at line 2\n"
+              "largest drawdown 0: the capital never fell below an earlier high\n");
 }
 
 }  // namespace

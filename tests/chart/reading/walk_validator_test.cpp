@@ -61,6 +61,20 @@ TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
     EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
 }
 
+// The program plays 10,000 series between two lines: a line may lose every one of them, and
+// not one more.
+TEST(WalkValidator, TakesAtMostTenThousandMoreLostSeriesInOneLine) {
+    for (const std::int64_t more : {9'999, 10'000, 10'001}) {
+        SCOPED_TRACE(more);
+        const std::vector<progress_line> lines{printed_at(1, 12), printed_at(2, 12 + more)};
+        if (more <= 10'000) {
+            EXPECT_EQ(accept_all(lines)[1], (walk_point{2, 20001, 12 + more, 20001 - 1024 * (12 + more)}));
+        } else {
+            EXPECT_THROW(accept_all(lines), chart_error);
+        }
+    }
+}
+
 // This generator's lost series stay within -886 and +391 of floor(n * 1049663 / 1074791487)
 // after n series: a first line outside is not one of the program's, wherever it claims to be.
 // At line 10^14 the count is 227,387 wraps of 2^32 on, where 1/1024 would be 5.8 * 10^11 short.
