@@ -166,8 +166,13 @@ TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
         {"not the first line",
          {line2, line3},
          1,
-         "line 1: series number 20000 where line 1 of the program's output "
-         "has 10000"},
+         "line 1: series number 20000 where line 1 of the program's output has 10000 (did you mean --first-line "
+         "2?): \"Serie numero:20000 "},
+        {"no line's first",
+         {printed_at(2, 5000)},
+         1,
+         "line 1: series number 20000 where line 1 of the program's output has 10000 (--first-line says which line "
+         "the input begins with): \"Serie numero:20000 "},
         {"first line elsewhere", {line1, line2}, 2, "line 1: series number 10000 where line 2 of the program's output"},
         {"wins", {line1, bad_wins}, 1, "line 2: wins + losses is not series number + 1"},
         {"capital", {line1, bad_capital}, 1, "line 2: capital is not wins - 1023 x losses"},

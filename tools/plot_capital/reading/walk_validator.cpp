@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "plot_capital/reading/first_line_hint.h"
+#include "plot_capital/reading/period_bounds.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
 
@@ -20,21 +22,6 @@ constexpr std::int32_t printed(std::int64_t count) {
 
 [[noreturn]] void reject(std::uint64_t input_line, const std::string& reason, std::string_view text) {
     throw input_error(input_line, reason + ": " + quoted_line(text));
-}
-
-// The lost series since series 0 at the input's first line, from their low 32 bits: the
-// count with these low bits nearest to the period's rate times the series played. This
-// generator's count is never more than a thousand from there, far closer than 2^31, so
-// for a line of the program it is the true count.
-std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
-    const std::int64_t expected = period_rate_losses(series_played);
-    return expected + static_cast<std::int32_t>(printed_losses - static_cast<std::uint32_t>(expected));
-}
-
-// Whether `losses` after `series_played` series is a count this generator can show.
-bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
-    const std::int64_t deviation = losses - period_rate_losses(series_played);
-    return deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation;
 }
 
 // Why a first line whose lost series this generator never shows at its place is refused, in
@@ -55,6 +42,15 @@ std::string first_line_misplaced(std::int32_t printed_losses, std::int64_t strea
     return reason + "; --first-line says which line of the program's output the input begins with";
 }
 
+// What to try for a first line that is not at the place given: the line it can be, when its
+// series number tells.
+std::string first_line_advice(const progress_line& line) {
+    if (const auto place = first_line_of(line)) {
+        return "did you mean --first-line " + std::to_string(*place) + "?";
+    }
+    return "--first-line says which line the input begins with";
+}
+
 }  // namespace
 
 walk_validator::walk_validator(std::int64_t first_stream_line) : next_stream_line_(first_stream_line) {}
@@ -66,7 +62,7 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
             reject(input_line,
                    "series number " + std::to_string(line.series_number) + " where line " +
                        std::to_string(next_stream_line_) + " of the program's output has " +
-                       std::to_string(printed(series_number)) + " (--first-line says which line the input begins with)",
+                       std::to_string(printed(series_number)) + " (" + first_line_advice(line) + ")",
                    text);
         }
         reject(input_line,
