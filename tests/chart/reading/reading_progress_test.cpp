@@ -20,28 +20,44 @@ TEST(ReadingProgress, SaysLinesSeriesRateShareAndTimeLeft) {
     const std::optional<std::uint64_t> unknown;
     const struct {
         reading_position position;
+        reading_position earlier;  // where the rate is taken from, `elapsed` before
         clock_type::duration elapsed;
         std::optional<std::uint64_t> size;
         std::string line;
     } cases[] = {
-        {{4096, 40'960'000, 286'720}, 500ms, unknown, "4,096 lines, series 40,960,000, 8.2 k lines/s"},
-        {{999, 9'990'000, 0}, 1s, unknown, "999 lines, series 9,990,000, 999 lines/s"},
-        {{12'345'678, 123'456'780'000, 0}, 1s, unknown, "12,345,678 lines, series 123,456,780,000, 12.3 M lines/s"},
-        {{1'000'000, 10'000'000'000, 0}, 1s, unknown, "1,000,000 lines, series 10,000,000,000, 1.0 M lines/s"},
-        {{0, 0, 0}, 0s, unknown, "0 lines, series 0"},
+        {{4096, 40'960'000, 286'720}, {}, 500ms, unknown, "4,096 lines, series 40,960,000, 8.2 k lines/s"},
+        {{999, 9'990'000, 0}, {}, 1s, unknown, "999 lines, series 9,990,000, 999 lines/s"},
+        {{12'345'678, 123'456'780'000, 0}, {}, 1s, unknown, "12,345,678 lines, series 123,456,780,000, 12.3 M lines/s"},
+        {{1'000'000, 10'000'000'000, 0}, {}, 1s, unknown, "1,000,000 lines, series 10,000,000,000, 1.0 M lines/s"},
+        {{0, 0, 0}, {}, 0s, unknown, "0 lines, series 0"},
         // A file: the share of its bytes read, and the rest at the rate so far.
-        {{4096, 40'960'000, 250}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 25% read, 3 s left"},
-        {{4096, 40'960'000, 999}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 99% read, 1 s left"},
-        {{4096, 40'960'000, 1000}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 100% read, 0 s left"},
-        {{4096, 40'960'000, 10}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 1% read, 1 min 39 s left"},
-        {{4096, 40'960'000, 1}, 10s, 1000, "4,096 lines, series 40,960,000, 410 lines/s, 0% read, 2 h 46 min left"},
-        {{4096, 40'960'000, 0}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 0% read"},
+        {{4096, 40'960'000, 250}, {}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 25% read, 3 s left"},
+        {{4096, 40'960'000, 999}, {}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 99% read, 1 s left"},
+        {{4096, 40'960'000, 1000}, {}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 100% read, 0 s left"},
+        {{4096, 40'960'000, 10},
+         {},
+         1s,
+         1000,
+         "4,096 lines, series 40,960,000, 4.1 k lines/s, 1% read, 1 min 39 s left"},
+        {{4096, 40'960'000, 1}, {}, 10s, 1000, "4,096 lines, series 40,960,000, 410 lines/s, 0% read, 2 h 46 min left"},
+        {{4096, 40'960'000, 0}, {}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 0% read"},
+        // From a later position: the rate and the time left are those since.
+        {{4096, 40'960'000, 500},
+         {2048, 20'480'000, 250},
+         1s,
+         1000,
+         "4,096 lines, series 40,960,000, 2.0 k lines/s, 50% read, 2 s left"},
+        {{4096, 40'960'000, 500},
+         {2048, 20'480'000, 500},
+         1s,
+         1000,
+         "4,096 lines, series 40,960,000, 2.0 k lines/s, 50% read"},
         // A file that has grown while read: no share above all of it, and no time left.
-        {{4096, 40'960'000, 2000}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 100% read"},
-        {{4096, 40'960'000, 0}, 1s, 0, "4,096 lines, series 40,960,000, 4.1 k lines/s"},
+        {{4096, 40'960'000, 2000}, {}, 1s, 1000, "4,096 lines, series 40,960,000, 4.1 k lines/s, 100% read"},
+        {{4096, 40'960'000, 0}, {}, 1s, 0, "4,096 lines, series 40,960,000, 4.1 k lines/s"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(reading_progress::line(c.position, c.elapsed, c.size), c.line);
+        EXPECT_EQ(reading_progress::line(c.position, c.earlier, c.elapsed, c.size), c.line);
     }
 }
 
@@ -80,18 +96,42 @@ TEST(ReadingProgress, DrawsAFewTimesASecondEachLineOverTheOneBefore) {
     EXPECT_EQ(shown.writes.size(), 1u);
     progress.reached_at(later, start + 1s + 250ms);
     ASSERT_EQ(shown.writes.size(), 2u);
-    const std::string long_line = reading_progress::line(later, 1s + 250ms, std::nullopt);
+    const std::string long_line = reading_progress::line(later, {}, 1s + 250ms, std::nullopt);
     EXPECT_EQ(shown.writes[1], at_line_start(long_line));
     // A shorter line covers what is left of the longer one.
     progress.reached_at(first, start + 2s);
     ASSERT_EQ(shown.writes.size(), 3u);
-    const std::string short_line = reading_progress::line(first, 2s, std::nullopt);
+    const std::string short_line = reading_progress::line(first, {}, 2s, std::nullopt);
     EXPECT_EQ(shown.writes[2], at_line_start(short_line, std::string(long_line.size() - short_line.size(), ' ')));
     progress.erase();
     ASSERT_EQ(shown.writes.size(), 4u);
     EXPECT_EQ(shown.writes[3], at_line_start(std::string(short_line.size(), ' '), "\r"));
     progress.erase();  // nothing left to erase
     EXPECT_EQ(shown.writes.size(), 4u);
+}
+
+// A reading that speeds up: the rate shown is that of the last three seconds, and so is the
+// time left, not the average since the start (4.6 k lines/s and 17 s left at 5 s).
+TEST(ReadingProgress, GivesTheRateOfTheLastSeconds) {
+    shown_text shown;
+    const auto start = clock_type::time_point{};
+    reading_progress progress{shown.sink(), 1'000'000, 100, start};
+    const struct {
+        std::chrono::seconds at;
+        std::uint64_t lines;
+    } draws[] = {{1s, 1000}, {2s, 2000}, {3s, 3000}, {4s, 13'000}, {5s, 23'000}};
+    for (const auto& draw : draws) {
+        progress.reached_at({draw.lines, 10'000 * static_cast<std::int64_t>(draw.lines), 10 * draw.lines},
+                            start + draw.at);
+    }
+    ASSERT_EQ(shown.writes.size(), 5u);
+    // Each line covers the longer one before it with blanks.
+    const std::string expected[] = {
+        at_line_start("13,000 lines, series 130,000,000, 4.0 k lines/s, 13% read, 22 s left"),
+        at_line_start("23,000 lines, series 230,000,000, 7.0 k lines/s, 23% read, 11 s left"),
+    };
+    EXPECT_EQ(shown.writes[3].substr(0, expected[0].size()), expected[0]);
+    EXPECT_EQ(shown.writes[4].substr(0, expected[1].size()), expected[1]);
 }
 
 TEST(ReadingProgress, StaysNarrowerThanTheTerminal) {

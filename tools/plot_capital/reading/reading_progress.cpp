@@ -45,8 +45,8 @@ reading_progress::reading_progress(std::function<void(std::string_view)> show, s
     : show_(std::move(show)),
       input_size_(input_size),
       columns_(columns),
-      start_(start),
-      next_draw_(start + refresh_period) {}
+      next_draw_(start + refresh_period),
+      recent_{{start, reading_position{}}} {}
 
 reading_progress::~reading_progress() { erase(); }
 
@@ -55,7 +55,13 @@ void reading_progress::reached_at(const reading_position& position, clock::time_
         return;
     }
     next_draw_ = now + refresh_period;
-    std::string text = line(position, now - start_, input_size_);
+    // The oldest position kept is the last one at least rate_window before now.
+    while (recent_.size() > 1 && recent_[1].first <= now - rate_window) {
+        recent_.pop_front();
+    }
+    const auto& [then, earlier] = recent_.front();
+    std::string text = line(position, earlier, now - then, input_size_);
+    recent_.emplace_back(now, position);
     // A line as wide as the terminal would wrap, and a return would then not reach its start.
     if (text.size() > columns_ - 1) {
         text.resize(columns_ - 1);
@@ -80,20 +86,20 @@ void reading_progress::erase() {
     drawn_ = 0;
 }
 
-std::string reading_progress::line(const reading_position& position, clock::duration elapsed,
-                                   std::optional<std::uint64_t> input_size) {
+std::string reading_progress::line(const reading_position& position, const reading_position& earlier,
+                                   clock::duration elapsed, std::optional<std::uint64_t> input_size) {
     const double seconds = std::chrono::duration<double>(elapsed).count();
     std::string text =
         grouped(position.lines) + " lines, series " + grouped(static_cast<std::uint64_t>(position.series_number));
     if (seconds > 0) {
-        text += ", " + rate_text(static_cast<double>(position.lines) / seconds);
+        text += ", " + rate_text(static_cast<double>(position.lines - earlier.lines) / seconds);
     }
     if (input_size && *input_size > 0) {
         const double share = static_cast<double>(position.bytes) / static_cast<double>(*input_size);
         text += ", " + std::to_string(static_cast<int>(std::min(share, 1.0) * 100)) + "% read";
-        if (position.bytes > 0 && position.bytes <= *input_size && seconds > 0) {
-            const double left =
-                seconds * static_cast<double>(*input_size - position.bytes) / static_cast<double>(position.bytes);
+        if (position.bytes > earlier.bytes && position.bytes <= *input_size && seconds > 0) {
+            const double left = seconds * static_cast<double>(*input_size - position.bytes) /
+                                static_cast<double>(position.bytes - earlier.bytes);
             // Rounded up: the reading is not done while a part of a second is left.
             text += ", " + duration_text(static_cast<std::uint64_t>(std::ceil(left))) + " left";
         }
