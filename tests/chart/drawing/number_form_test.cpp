@@ -36,6 +36,30 @@ TEST(NumberForm, RoundedToFourDigitsInPowersOfAThousand) {
     }
 }
 
+// Shares of a period, near series 0 or far out: four digits whatever the size.
+TEST(NumberForm, RoundedWithItsFractionToFourDigits) {
+    const struct {
+        double value;
+        const char* plain;
+        const char* enhanced;
+    } cases[] = {
+        {0, "0", "0"},
+        {1.86083e-05, "18.61×10^-6", "18.61×10^{-6}"},
+        {-0.000362861, "-362.9×10^-6", "−362.9×10^{-6}"},
+        {0.00929483, "9.295×10^-3", "9.295×10^{-3}"},
+        {0.99996, "1.000", "1.000"},  // rounds up into the next power
+        {0.5, "500.0×10^-3", "500.0×10^{-3}"},
+        {12.345, "12.35", "12.35"},
+        {2037.61, "2038", "2038"},
+        {9999.6, "10.00×10^3", "10.00×10^{3}"},
+        {9.30413e+08, "930.4×10^6", "930.4×10^{6}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rounded_fractional(c.value, text_kind::plain), c.plain) << c.value;
+        EXPECT_EQ(rounded_fractional(c.value, text_kind::enhanced), c.enhanced) << c.value;
+    }
+}
+
 TEST(NumberForm, ExactWithTheDigitsItNeeds) {
     const struct {
         std::int64_t value;

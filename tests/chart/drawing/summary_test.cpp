@@ -33,7 +33,7 @@ TEST(Summary, TextGivesTheFiguresInAlignedLines) {
               "lines read       40 (lines 1 to 40 of the program's output)\n"
               "series covered   10000 to 400000 (series numbers of the first and last line): 390.0×10^3 in the "
               "window, 400.0×10^3 played since series 0\n"
-              "periods covered  0.000362861 in the window, 0.000372166 since series 0 (of 1.074791487×10^9 series "
+              "periods covered  362.9×10^-6 in the window, 372.2×10^-6 since series 0 (of 1.074791487×10^9 series "
               "each)\n"
               "lost series      409: 10.22497 per 10000 against 10000/1024 = 9.76562, z = +0.93\n"
               "last capital     -18.82×10^3: -0.93 sigma of a fair game (sigma = sqrt(1023 n) = 20.23×10^3)\n"
@@ -50,7 +50,7 @@ TEST(Summary, TextOfAFarWindowNamesBothSpans) {
     EXPECT_NE(text.find("lines read       1000 (lines 219000000 to 219000999 of the program's output)\n"
                         "series covered   2190000000000 to 2190009990000 (series numbers of the first and last "
                         "line): 9.990×10^6 in the window, 2.190×10^12 played since series 0\n"
-                        "periods covered  0.00929483 in the window, 2037.61 since series 0 (of "),
+                        "periods covered  9.295×10^-3 in the window, 2038 since series 0 (of "),
               std::string::npos)
         << text;
 }
