@@ -178,7 +178,12 @@ TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
         {"capital", {line1, bad_capital}, 1, "line 2: capital is not wins - 1023 x losses"},
         {"losses fall", {line1, fewer_losses}, 1, "line 2: lost series went from 12 to 11"},
         {"too many losses", {line1, too_many_losses}, 1, "line 2: lost series went from 12 to 10013"},
-        {"more losses than series", {printed_at(1, 10002)}, 1, "line 1: more lost series than series played"},
+        {"more losses than series",
+         {printed_at(1, 10002)},
+         1,
+         "line 1: lost series 10002 are more than the 10001 series played, so it is not a line of the program"},
+        // Wins and capital made to agree with a negative count at line 1.
+        {"losses below 0", {printed_at(1, -877)}, 1, "line 1: lost series -877 is below 0, so it is not a line"},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,8 +93,18 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
         }
         losses = previous_->losses + step;
     }
-    if (losses < 0 || losses > series_played) {
-        reject(input_line, "more lost series than series played, so it is not a line of the program", text);
+    // Only a first line can be below 0: later ones add steps of 0 or more to it.
+    if (losses < 0) {
+        reject(input_line,
+               "lost series " + std::to_string(line.losses) + " is below 0, so it is not a line of the program", text);
+    }
+    // Only a first line near series 0 can get here, and there no counter has wrapped: the
+    // printed count is the count.
+    if (losses > series_played) {
+        reject(input_line,
+               "lost series " + std::to_string(line.losses) + " are more than the " + std::to_string(series_played) +
+                   " series played, so it is not a line of the program",
+               text);
     }
     if (!previous_ && !within_period_bounds(losses, series_played)) {
         reject(input_line, first_line_misplaced(line.losses, next_stream_line_, series_played), text);
