@@ -91,8 +91,13 @@ void show_progress_on_a_terminal(std::optional<reading_progress>& progress, int 
     if (isatty(STDERR_FILENO) == 0) {
         return;
     }
-    winsize size{};
-    const std::size_t columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    // The width as it is now: a terminal resized while the input is read (SIGWINCH) gives
+    // its new one.
+    const auto columns = [] {
+        winsize size{};
+        return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? std::size_t{size.ws_col}
+                                                                               : std::size_t{80};
+    };
     // Only a display: a terminal that takes no more of it does not fail the chart.
     progress.emplace([](std::string_view text) { (void)write_all(STDERR_FILENO, text); }, size_left(input_fd), columns);
 }

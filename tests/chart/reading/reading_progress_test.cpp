@@ -79,6 +79,11 @@ std::string at_line_start(const std::string& text, const std::string& after = ""
     return line;
 }
 
+// A terminal that stays `columns` wide.
+std::function<std::size_t()> width(std::size_t columns) {
+    return [columns] { return columns; };
+}
+
 const reading_position first{4096, 40'960'000, 0};
 const reading_position later{12'345'678, 123'456'780'000, 0};
 const std::string first_line = "4,096 lines, series 40,960,000, 4.1 k lines/s";
@@ -86,7 +91,7 @@ const std::string first_line = "4,096 lines, series 40,960,000, 4.1 k lines/s";
 TEST(ReadingProgress, DrawsAFewTimesASecondEachLineOverTheOneBefore) {
     shown_text shown;
     const auto start = clock_type::time_point{} + 100s;
-    reading_progress progress{shown.sink(), std::nullopt, 80, start};
+    reading_progress progress{shown.sink(), std::nullopt, width(80), start};
     progress.reached_at(first, start + 249ms);  // a short reading shows nothing
     EXPECT_TRUE(shown.writes.empty());
     progress.reached_at(first, start + 1s);
@@ -115,7 +120,7 @@ TEST(ReadingProgress, DrawsAFewTimesASecondEachLineOverTheOneBefore) {
 TEST(ReadingProgress, GivesTheRateOfTheLastSeconds) {
     shown_text shown;
     const auto start = clock_type::time_point{};
-    reading_progress progress{shown.sink(), 1'000'000, 100, start};
+    reading_progress progress{shown.sink(), 1'000'000, width(100), start};
     const struct {
         std::chrono::seconds at;
         std::uint64_t lines;
@@ -137,7 +142,7 @@ TEST(ReadingProgress, GivesTheRateOfTheLastSeconds) {
 TEST(ReadingProgress, StaysNarrowerThanTheTerminal) {
     shown_text shown;
     const auto start = clock_type::time_point{};
-    reading_progress progress{shown.sink(), std::nullopt, 21, start};
+    reading_progress progress{shown.sink(), std::nullopt, width(21), start};
     progress.reached_at(first, start + 1s);
     ASSERT_EQ(shown.writes.size(), 1u);
     EXPECT_EQ(shown.writes[0], at_line_start(first_line.substr(0, 20)));
@@ -145,17 +150,61 @@ TEST(ReadingProgress, StaysNarrowerThanTheTerminal) {
     EXPECT_EQ(shown.writes.back(), at_line_start(std::string(20, ' '), "\r"));
 }
 
+// A terminal narrowed below the line drawn has wrapped it onto more rows, the cursor on the
+// last: the next line goes up to the first and clears them, and so does the erasing.
+TEST(ReadingProgress, FollowsATerminalNarrowedWhileItShows) {
+    const std::string long_line = reading_progress::line(later, {}, 1s, std::nullopt);
+    ASSERT_EQ(long_line.size(), 56u);
+    const struct {
+        std::size_t narrowed_to;
+        std::string back;  // to the start of what was drawn
+    } cases[] = {
+        {57, "\r"},                                // still one row
+        {56, "\r\033[K"},                          // the cursor waits at the row's end
+        {28, "\r\033[K\033[A\033[K"},              // two rows: the last cleared, then the one above
+        {20, "\r\033[K\033[A\033[K\033[A\033[K"},  // three
+        {10, "\r\033[K\033[A\033[K\033[A\033[K\033[A\033[K\033[A\033[K\033[A\033[K"},  // six
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.narrowed_to);
+        for (const bool redrawn : {true, false}) {
+            shown_text shown;
+            std::size_t columns = 80;
+            const auto start = clock_type::time_point{};
+            reading_progress progress{shown.sink(), std::nullopt, [&columns] { return columns; }, start};
+            progress.reached_at(later, start + 1s);
+            ASSERT_EQ(shown.writes.size(), 1u);
+            columns = c.narrowed_to;
+            if (redrawn) {
+                progress.reached_at(first, start + 2s);
+                ASSERT_EQ(shown.writes.size(), 2u);
+                const std::string text = reading_progress::line(first, {}, 2s, std::nullopt).substr(0, columns - 1);
+                // Blanks cover the rest of the line where it still has its row.
+                const std::string cover(c.back == "\r" ? long_line.size() - text.size() : 0, ' ');
+                EXPECT_EQ(shown.writes[1], c.back + text + cover);
+                progress.erase();
+                EXPECT_EQ(shown.writes.back(), at_line_start(std::string(text.size(), ' '), "\r"));
+            } else {
+                progress.erase();
+                ASSERT_EQ(shown.writes.size(), 2u);
+                EXPECT_EQ(shown.writes[1],
+                          c.back == "\r" ? at_line_start(std::string(long_line.size(), ' '), "\r") : c.back);
+            }
+        }
+    }
+}
+
 TEST(ReadingProgress, ErasesItsLineWhenItEnds) {
     shown_text shown;
     const auto start = clock_type::time_point{};
     {
-        reading_progress progress{shown.sink(), std::nullopt, 80, start};
+        reading_progress progress{shown.sink(), std::nullopt, width(80), start};
         progress.reached_at(first, start + 1s);
     }
     ASSERT_EQ(shown.writes.size(), 2u);
     EXPECT_EQ(shown.writes[1], at_line_start(std::string(first_line.size(), ' '), "\r"));
     shown.writes.clear();
-    { reading_progress never_drawn{shown.sink(), std::nullopt, 80, start}; }
+    { reading_progress never_drawn{shown.sink(), std::nullopt, width(80), start}; }
     EXPECT_TRUE(shown.writes.empty());
 }
 

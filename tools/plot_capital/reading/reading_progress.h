@@ -29,9 +29,10 @@ public:
     static constexpr clock::duration rate_window = std::chrono::seconds(3);
 
     // `show` puts text on the terminal; `input_size` is the bytes to read, when known;
-    // `columns` the terminal's width, which the line stays narrower than.
+    // `columns` tells the terminal's width, which the line stays narrower than. It is asked
+    // at every redraw, so that the line follows a terminal resized while it is read.
     reading_progress(std::function<void(std::string_view)> show, std::optional<std::uint64_t> input_size,
-                     std::size_t columns, clock::time_point start = clock::now());
+                     std::function<std::size_t()> columns, clock::time_point start = clock::now());
     ~reading_progress() override;
     reading_progress(const reading_progress&) = delete;
     reading_progress& operator=(const reading_progress&) = delete;
@@ -50,7 +51,11 @@ public:
 private:
     std::function<void(std::string_view)> show_;
     std::optional<std::uint64_t> input_size_;
-    std::size_t columns_;
+    // The text that takes the cursor back to where the line drawn begins, on a terminal now
+    // `columns` wide; it clears what it passes when the line no longer fits one row.
+    std::string back_to_line_start(std::size_t columns);
+
+    std::function<std::size_t()> columns_;
     clock::time_point next_draw_;
     // The positions drawn in the last rate_window and the one before them, with their times,
     // oldest first; the start's position is the first.
