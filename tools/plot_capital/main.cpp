@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plot_capital/chart_file/chart_file.h"
+#include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
 #include "plot_capital/drawing/summary.h"
@@ -124,6 +125,7 @@ void draw(const options& chosen) {
         throw chart_error(input.name() + ": only one progress line; a chart needs two or more");
     }
     gnuplot.run(chart_script(builder.finish(), chosen.format));
+    give_document_title(output.fd(), chosen.format, chart_title);
     output.finish();
     const std::string text =
         summary_text(summarize(builder.lines(), builder.first(), builder.last())) + extremes_text(builder.extremes());

@@ -270,7 +270,8 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
     s += axis.range(axis.ticks.offset);
     s += "set yrange [" + formatted("%.17g", panel.low) + ":" + formatted("%.17g", panel.high) + "]\n";
     s += tics_command("x", axis.ticks) + tics_command("y", capital_ticks, capital_ticks.offset);
-    s += "set title \"Capital of a doubling player\"\n"
+    s += "set title \"" + std::string(chart_title) +
+         "\"\n"
          "set xlabel \"" +
          axis.title +
          "\"\n"
@@ -365,10 +366,17 @@ std::string rate_panel(const chart& c, const series_axis& axis) {
          "     0 with lines lc rgb \"#999999\" title \"fair rate: " +
          fair_rate() + "\", \\\n";
     if (!c.long_run_rate.empty()) {
-        s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long-run rate, " +
-             formatted("%.5f", long_run_losses_per_line) + " per " + interval() + ", in σ at n series\", \\\n";
+        s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long-run " +
+             formatted("%.5f", long_run_losses_per_line) + " per " + interval() + ", in σ\", \\\n";
     }
     return s + "     $rate using 1:2 with lines lc rgb \"#1f5fbf\" title \"running rate\"\n";
+}
+
+// The grid, dotted and light on every format: the bitmap draws its dots half a pixel wide,
+// at a fifth of their colour, and the page whole pixels wide, so the page's are lighter.
+std::string grid_command(chart_format format) {
+    return std::string("set grid lt 0 lc rgb ") + (format == chart_format::pdf ? "\"#cccccc\"" : "\"#808080\"") +
+           " lw 1\n";
 }
 
 }  // namespace
@@ -383,9 +391,7 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     s += row_of(format).terminal_command();
     // gnuplot's own labels (the rate panel's) with the true minus sign the others are written with.
     s += "set encoding utf8\nset minussign\n";
-    s += "set multiplot\n"
-         "set grid\n"
-         "set key top left\n";
+    s += "set multiplot\n" + grid_command(format) + "set key top left\n";
     s += capital_panel(c, axis) + histogram_panel(c) + rate_panel(c, axis);
     s += "unset multiplot\n";
     return script;
