@@ -16,6 +16,12 @@
 // --program=PATH times another build of the program against the same writer, and each
 // --program-argument=ARG is passed to it in order: `--program=martingale-lines
 // --program-argument=1` times the command that writes the same stream from line 1.
+//
+// Built for the Windows build, the same benchmark times martingale.exe under wine
+// against crlf_buffer_writer.exe, which hands WriteFile the CR LF form of each of the
+// program's first buffers over and over, one call a buffer; both write into a pipe or
+// a file of this system, as `wine martingale.exe | ...` does. --wine=PATH and
+// --writer=PATH name the wine and the writer to take.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -34,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +67,29 @@ constexpr std::size_t first_period_lines = series_per_period / report_interval +
 constexpr std::size_t kept_bytes = std::size_t{1} << 20;
 
 std::string program_path = MARTINGALE_PROGRAM;
+#if defined(MARTINGALE_WINE) && defined(MARTINGALE_CRLF_WRITER)
+std::string wine_path = MARTINGALE_WINE;
+std::string crlf_writer_path = MARTINGALE_CRLF_WRITER;
+#else
+std::string wine_path;
+std::string crlf_writer_path;
+#endif
 std::vector<std::string> program_arguments;
+
+// Starts `program` with `arguments`, its standard output on `fd`: a program of this
+// system alone, with no environment; a Windows one under wine, with this process's
+// environment, in which wine finds its prefix.
+std::unique_ptr<child_process> start_child(const std::string& program, std::vector<std::string> arguments, int fd) {
+    if (wine_path.empty()) {
+        return std::make_unique<child_process>(program, arguments, std::vector<std::string>{}, fd, STDERR_FILENO);
+    }
+    arguments.insert(arguments.begin(), program);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        environment.emplace_back(*variable);
+    }
+    return std::make_unique<child_process>(wine_path, arguments, environment, fd, STDERR_FILENO);
+}
 
 // Where in the program's stream its lines end, and the first of its bytes.
 struct stream_marks {
@@ -78,7 +107,7 @@ const stream_marks& program_marks(std::size_t first, std::size_t lines) {
         return marks;
     }
     pipe_ends channel;
-    child_process program{program_path, program_arguments, {}, channel.write, STDERR_FILENO};
+    const auto program = start_child(program_path, program_arguments, channel.write);
     channel.close_write();
     const deadline until = from_now(patience);
     std::size_t seen_lines = 0;
@@ -103,7 +132,7 @@ const stream_marks& program_marks(std::size_t first, std::size_t lines) {
         }
         seen_bytes += chunk->size();
     }
-    program.stop(SIGKILL);
+    program->stop(SIGKILL);
     return marks;
 }
 
@@ -203,12 +232,34 @@ std::optional<mark_times> wait_for_sizes(int fd, std::array<std::size_t, 2> mark
     return std::nullopt;
 }
 
-// The output file: in TMPDIR when it is set, else in the build directory.
-std::string output_file_path() {
+// A file of this run's, named `name`: in TMPDIR when it is set, else in the build directory.
+std::string scratch_file_path(const std::string& name) {
     const char* directory = std::getenv("TMPDIR");
-    return std::string(directory != nullptr && *directory != '\0' ? directory : MARTINGALE_BENCH_DIRECTORY) +
-           "/martingale-floor-" + std::to_string(getpid());
+    return std::string(directory != nullptr && *directory != '\0' ? directory : MARTINGALE_BENCH_DIRECTORY) + "/" +
+           name + "-" + std::to_string(getpid());
 }
+
+// The program's first bytes in a file, for the Windows writer to read: made once, and
+// removed at the end of the run.
+class first_bytes_file {
+public:
+    explicit first_bytes_file(const std::string& bytes) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        written_ = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        written_ = file != nullptr && std::fclose(file) == 0 && written_;
+    }
+    ~first_bytes_file() { std::remove(path_.c_str()); }
+    first_bytes_file(const first_bytes_file&) = delete;
+    first_bytes_file& operator=(const first_bytes_file&) = delete;
+
+    // The file's name as a Windows program under wine opens it: on the drive that wine
+    // maps to this system's root.
+    std::string windows_path() const { return written_ ? "Z:" + path_ : std::string{}; }
+
+private:
+    std::string path_ = scratch_file_path("martingale-floor-buffers");
+    bool written_ = false;
+};
 
 // One destination, made afresh for each run: a pipe read by this process, or an empty file.
 class destination {
@@ -259,7 +310,7 @@ public:
     }
 
 private:
-    std::string path_ = output_file_path();
+    std::string path_ = scratch_file_path("martingale-floor");
     int fd_ = -1;
 };
 
@@ -282,6 +333,19 @@ std::optional<run_times> time_writer(destination& to, const stream_marks& marks,
     }
     const auto start = steady_clock::now();
     const std::size_t total = (at[1] + buffer_size - 1) / buffer_size * buffer_size;
+    if (!crlf_writer_path.empty()) {
+        static const first_bytes_file first_bytes{marks.first_bytes};
+        const std::string bytes_path = first_bytes.windows_path();
+        const auto writer =
+            bytes_path.empty() ? nullptr : start_child(crlf_writer_path, {bytes_path, std::to_string(total)}, fd);
+        const std::optional<mark_times> reached =
+            writer ? to.wait_for(at, from_now(patience)) : std::optional<mark_times>{};
+        to.end_run();
+        if (writer) {
+            writer->stop(SIGKILL);
+        }
+        return reached ? std::optional{run_times{start, *reached}} : std::nullopt;
+    }
     const pid_t writer = start_buffer_writer(marks.first_bytes, total, fd, to.reader_end());
     const std::optional<mark_times> reached =
         writer > 0 ? to.wait_for(at, from_now(patience)) : std::optional<mark_times>{};
@@ -314,10 +378,10 @@ std::optional<run_times> time_program(destination& to, std::array<std::size_t, 2
         return std::nullopt;
     }
     const auto start = steady_clock::now();
-    child_process program{program_path, program_arguments, {}, fd, STDERR_FILENO};
+    const auto program = start_child(program_path, program_arguments, fd);
     const std::optional<mark_times> reached = to.wait_for(at, from_now(patience));
-    const long peak_rss = peak_resident_kilobytes(program.pid());
-    program.stop(SIGKILL);
+    const long peak_rss = peak_resident_kilobytes(program->pid());
+    program->stop(SIGKILL);
     to.end_run();
     return reached ? std::optional{run_times{start, *reached, peak_rss}} : std::nullopt;
 }
@@ -399,9 +463,12 @@ BENCHMARK(against_the_writer_into<file_destination, stretch::steady>)
 }  // namespace martingale
 
 int main(int argc, char** argv) {
-    // --program=PATH: the program to time, in place of this build's; --program-argument=ARG: one of its arguments.
+    // --program=PATH: the program to time, in place of this build's; --program-argument=ARG: one of its arguments;
+    // --wine=PATH and --writer=PATH: the wine and the Windows writer to take.
     constexpr std::string_view program_option = "--program=";
     constexpr std::string_view argument_option = "--program-argument=";
+    constexpr std::string_view wine_option = "--wine=";
+    constexpr std::string_view writer_option = "--writer=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -409,6 +476,10 @@ int main(int argc, char** argv) {
             martingale::program_path = std::string(argument.substr(program_option.size()));
         } else if (argument.starts_with(argument_option)) {
             martingale::program_arguments.emplace_back(argument.substr(argument_option.size()));
+        } else if (argument.starts_with(wine_option)) {
+            martingale::wine_path = std::string(argument.substr(wine_option.size()));
+        } else if (argument.starts_with(writer_option)) {
+            martingale::crlf_writer_path = std::string(argument.substr(writer_option.size()));
         } else {
             argv[kept++] = argv[i];
         }

@@ -15,11 +15,11 @@
 #include "reporting/output_sink.h"
 #include "reporting/output_stream.h"
 #include "reporting/progress_line.h"
-#include "reporting/progress_line_format.h"
 #include "reporting/progress_line_odometer.h"
 #include "reporting/progress_line_writer.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
+#include "tests/support/progress_line_format.h"
 
 namespace martingale {
 namespace {

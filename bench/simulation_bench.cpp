@@ -16,6 +16,7 @@
 #include "simulation/period/period_engine.h"
 #include "tests/support/child_process.h"
 #include "tests/support/recorded_reports.h"
+#include "tests/support/supported_block_kernels.h"
 
 namespace martingale {
 namespace {

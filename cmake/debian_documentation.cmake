@@ -1,8 +1,8 @@
 # The documentation in the form Debian's packages carry it, for the .deb: the copyright file in
 # Debian's machine-readable format, made from LICENSE; the changelog; and the changelog, the
-# README and the manual pages compressed with gzip -9n (no name or time stamp in the header, so
-# the bytes follow from the text alone). They are the install component debian_docs; the
-# .tar.gz and `cmake --install` take the plain files of plain_docs instead (see
+# README made for installing and the manual pages compressed with gzip -9n (no name or time
+# stamp in the header, so the bytes follow from the text alone). They are the install component
+# debian_docs; the .tar.gz and `cmake --install` take the plain files of plain_docs instead (see
 # package_components.cmake).
 set(MARTINGALE_MAINTAINER "the martingale developers <developers@martingale.invalid>")
 set(debian_dir ${PROJECT_BINARY_DIR}/debian)
@@ -32,7 +32,7 @@ function(gzip_for_debian source compressed)
     set(compressed_files ${compressed_files} ${compressed} PARENT_SCOPE)
 endfunction()
 gzip_for_debian(${debian_dir}/changelog ${debian_dir}/changelog.gz)
-gzip_for_debian(${PROJECT_SOURCE_DIR}/README.md ${debian_dir}/README.md.gz)
+gzip_for_debian(${MARTINGALE_INSTALLED_README} ${debian_dir}/README.md.gz)
 foreach(page martingale.1 martingale-lines.1 plot-capital.1)
     gzip_for_debian(${PROJECT_BINARY_DIR}/docs/${page} ${debian_dir}/${page}.gz)
     install(FILES ${debian_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1

@@ -1,7 +1,7 @@
 # Packages made with CPack from what the build installs: a .tar.gz and a .deb on Linux
-# (the three programs, their manual pages, the README with its charts, and the licence, in
-# Debian's form in the .deb), a .zip on Windows (martingale.exe, martingale-lines.exe, the
-# README and the licence).
+# (the three programs, their manual pages, the README with the charts and documents it links, and
+# the licence, in Debian's form in the .deb), a .zip on Windows (martingale.exe,
+# martingale-lines.exe, the README with what it links, and the licence).
 set(CPACK_PACKAGE_NAME martingale)
 set(CPACK_PACKAGE_VENDOR "the martingale developers")
 set(CPACK_PACKAGE_CONTACT "the martingale developers")

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#include "reporting/decimal_digits.h"
+#include "simulation/kernels/instruction_sets.h"
+
+#if MARTINGALE_HAS_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "reporting/decimal_digits.h"
 
 namespace martingale {
 
@@ -59,7 +60,7 @@ inline bool put_last_eight_one_by_one(char* line, const last_eight_places& place
     return true;
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
 // The same, the four worked out together in the lanes of SSE2 registers.
 inline bool put_last_eight_in_lanes(char* line, const last_eight_places& places, std::int32_t first,
                                     std::int32_t second, std::int32_t third, std::int32_t fourth) {
@@ -113,7 +114,7 @@ inline bool put_last_eight_in_lanes(char* line, const last_eight_places& places,
 // Picks the lanes where there are any.
 inline bool put_last_eight_four_times(char* line, const last_eight_places& places, std::int32_t first,
                                       std::int32_t second, std::int32_t third, std::int32_t fourth) {
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
     return put_last_eight_in_lanes(line, places, first, second, third, fourth);
 #else
     return put_last_eight_one_by_one(line, places, first, second, third, fourth);

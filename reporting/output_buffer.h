@@ -26,8 +26,6 @@ public:
     output_buffer(const output_buffer&) = delete;
     output_buffer& operator=(const output_buffer&) = delete;
 
-    bool failed() const { return failed_; }
-
     // Where a writer may put up to output_buffer_slack characters in place, past the
     // buffer's end if need be. Writing there sends nothing: take() counts them in.
     char* place() { return pptr(); }

@@ -39,8 +39,6 @@ public:
         }
     }
 
-    const output_buffer& buffer() const { return buffer_; }
-
 private:
     output_buffer buffer_;
 };

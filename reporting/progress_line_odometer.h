@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "reporting/eight_digits_four_times.h"
+#include "reporting/labelled_number.h"
 #include "reporting/progress_line.h"
-#include "reporting/progress_line_format.h"
 
 namespace martingale {
 

@@ -2,7 +2,6 @@
 
 #include "reporting/output_stream.h"
 #include "reporting/progress_line.h"
-#include "reporting/progress_line_format.h"
 #include "reporting/progress_line_odometer.h"
 
 namespace martingale {

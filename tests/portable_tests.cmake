@@ -15,4 +15,7 @@ set(martingale_portable_tests
     ${CMAKE_CURRENT_LIST_DIR}/simulation/period/period_replay_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simulation/random_source_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simulation/series_simulation_test.cpp
+    # The Windows text form is made by portable code: its test runs on both systems, under
+    # the sanitizers too.
+    ${CMAKE_CURRENT_LIST_DIR}/windows/crlf_form_test.cpp
 )

@@ -37,7 +37,7 @@ write_outcome write_fully(int fd, const char* data, std::size_t size, const desc
             return write_outcome::failed;
         }
         const int error = errno;
-        if (error == EPIPE || error == ECONNRESET) {
+        if (error == EPIPE || error == ECONNRESET || error == ECONNREFUSED) {
             return write_outcome::reader_gone;
         }
         if (error != EINTR && !(would_block(error) && wait_until_writable(fd, calls))) {

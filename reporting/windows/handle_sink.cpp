@@ -27,20 +27,6 @@ bool reader_has_gone(std::uint32_t error) {
     return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
 }
 
-// Writes `text` to `out` in the Windows text form, each "\n" as "\r\n", and returns the
-// number of bytes written: text.size() plus the number of newlines in it. `out` must
-// hold twice text.size() bytes. "a\nb" becomes "a\r\nb".
-std::size_t to_crlf(std::span<const char> text, char* out) {
-    char* end = out;
-    for (const char c : text) {
-        if (c == '\n') {
-            *end++ = '\r';
-        }
-        *end++ = c;
-    }
-    return static_cast<std::size_t>(end - out);
-}
-
 }  // namespace
 
 const handle_calls system_handle_calls{write_file, last_error, exit_process};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "reporting/output_sink.h"
+#include "reporting/windows/crlf_form.h"
 
 namespace martingale {
 
@@ -41,7 +42,7 @@ public:
 private:
     void* handle_;
     const handle_calls* calls_;
-    std::array<char, 2 * output_buffer_size> crlf_text_{};
+    std::array<char, crlf_room(output_buffer_size)> crlf_text_{};
 };
 
 }  // namespace martingale

@@ -6,7 +6,7 @@
 #include "simulation/blocks/bit_count.h"
 #include "simulation/blocks/block_count.h"
 #include "simulation/blocks/draw_lanes.h"
-#include "simulation/series_simulation.h"
+#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -4,6 +4,7 @@
 
 #include "simulation/blocks/block_batch.h"
 #include "simulation/blocks/draw_lanes.h"
+#include "simulation/kernels/instruction_sets.h"
 
 namespace martingale {
 
@@ -16,8 +17,7 @@ using block_kernel = std::uint64_t (*)(draw_lanes& lanes, block_batch& batch);
 // Plain C++, for any processor.
 std::uint64_t book_blocks_portable(draw_lanes& lanes, block_batch& batch);
 
-#if defined(__x86_64__) || defined(__i386__)
-#define MARTINGALE_HAS_X86_KERNELS 1
+#if MARTINGALE_HAS_X86_KERNELS
 // The plain C++ kernel built for later x86 processors, and eight 8-lane AVX2 vectors;
 // what each needs of the processor is in its row of block_kernel_choice.cpp.
 std::uint64_t book_blocks_sse41(draw_lanes& lanes, block_batch& batch);

@@ -1,6 +1,5 @@
 #include "simulation/kernels/block_kernel_choice.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace martingale {
@@ -19,18 +18,17 @@ constexpr named_block_kernel kernels[] = {
 
 }  // namespace
 
-std::vector<named_block_kernel> block_kernels_for(const cpu_features& features) {
-    std::vector<named_block_kernel> runnable;
-    std::ranges::copy_if(kernels, std::back_inserter(runnable),
-                         [&](const named_block_kernel& kernel) { return features.include(kernel.needs); });
-    return runnable;
+std::span<const named_block_kernel> built_block_kernels() { return kernels; }
+
+named_block_kernel fastest_block_kernel_for(const cpu_features& features) {
+    for (const named_block_kernel& kernel : kernels) {
+        if (features.include(kernel.needs)) {
+            return kernel;
+        }
+    }
+    return std::end(kernels)[-1];  // not reached: the last, the portable kernel, needs nothing
 }
 
-std::span<const named_block_kernel> supported_block_kernels() {
-    static const std::vector<named_block_kernel> supported = block_kernels_for(detect_cpu_features());
-    return supported;
-}
-
-named_block_kernel fastest_block_kernel() { return supported_block_kernels().front(); }
+named_block_kernel fastest_block_kernel() { return fastest_block_kernel_for(detect_cpu_features()); }
 
 }  // namespace martingale

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include "simulation/kernels/block_kernel.h"
 #include "simulation/kernels/cpu_features.h"
@@ -15,13 +14,15 @@ struct named_block_kernel {
     cpu_features needs;
 };
 
-// The block kernels that a processor with `features` can run, fastest first.
-std::vector<named_block_kernel> block_kernels_for(const cpu_features& features);
+// Every block kernel built into the program, fastest first; the last, the portable one,
+// needs no feature.
+std::span<const named_block_kernel> built_block_kernels();
 
-// The block kernels that this processor can run, fastest first, found once.
-std::span<const named_block_kernel> supported_block_kernels();
+// The fastest of the kernels that a processor with `features` can run: the first row
+// whose every need it meets.
+named_block_kernel fastest_block_kernel_for(const cpu_features& features);
 
-// The first, fastest, of the supported kernels: the program's choice.
+// The fastest kernel that this processor can run: the program's choice.
 named_block_kernel fastest_block_kernel();
 
 }  // namespace martingale

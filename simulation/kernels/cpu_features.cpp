@@ -1,6 +1,8 @@
 #include "simulation/kernels/cpu_features.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "simulation/kernels/instruction_sets.h"
+
+#if MARTINGALE_HAS_X86_KERNELS
 #include <cpuid.h>
 #endif
 
@@ -8,7 +10,7 @@ namespace martingale {
 
 cpu_features detect_cpu_features() {
     cpu_features features;
-#if defined(__x86_64__) || defined(__i386__)
+#if MARTINGALE_HAS_X86_KERNELS
     // The compiler's own test knows whether the system saves the AVX registers, but
     // clang cannot ask it about LZCNT, so that one comes from CPUID directly.
     __builtin_cpu_init();

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <type_traits>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#include "simulation/kernels/instruction_sets.h"
+#include "simulation/period/lost_series_table.h"
+
+#if MARTINGALE_HAS_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "simulation/period/lost_series_table.h"
 
 namespace martingale {
 
@@ -45,7 +46,7 @@ constexpr std::uint32_t count_group_one_by_one(const std::uint16_t* low_position
     return count;
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
 // The same in the 16-bit lanes of two SSE2 registers: each position less the end, packed
 // to bytes with signed saturation, which keeps each lane's sign, and the signs taken as
 // one mask whose trailing ones are the lanes before the end.
@@ -60,7 +61,7 @@ inline std::uint32_t count_group_in_lanes(const std::uint16_t* low_positions, st
 
 // Picks the lanes where there are any and the program is running.
 constexpr std::uint32_t count_group(const std::uint16_t* low_positions, std::uint32_t end) {
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
     if (!std::is_constant_evaluated()) {
         return count_group_in_lanes(low_positions, end);
     }

@@ -45,7 +45,6 @@ public:
         return !unfit_;
     }
 
-    constexpr bool fit_for_use() const { return finished_ && !unfit_; }
     constexpr std::uint32_t period_series() const { return period_series_; }
     constexpr std::uint32_t loss_count() const { return count_; }
     // The positions modulo 2^16 from that of lost series `index` on, index < loss_count().

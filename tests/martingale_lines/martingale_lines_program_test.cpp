@@ -165,30 +165,62 @@ TEST(MartingaleLines, AnEndlessRunStopsAfterTheLastLineAndSaysSo) {
     const std::string last = run_lines({"18446744073709551615", "1"}).output;
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(endless.output.substr(endless.output.size() - last.size()), last);
-    const finished_run strided = run_lines({"--every", "5", "18446744073709551605"});
-    EXPECT_EQ(exit_status(strided.status), 0);
-    EXPECT_EQ(strided.output, run_lines({"--every", "5", "18446744073709551605", "3"}).output);
+    // A stride ends at its last line before the next would pass last_line, and names it.
+    struct stride_end {
+        const char* every;
+        const char* lines;
+        std::string message;
+    };
+    for (const stride_end& s : std::vector<stride_end>{
+             {"5", "3", "stopped after line 18446744073709551615, the last line it numbers"},
+             {"4", "3",
+              "stopped after line 18446744073709551613: the next of the stride would pass line "
+              "18446744073709551615, the last line it numbers"},
+         }) {
+        SCOPED_TRACE(testing::Message() << "every " << s.every);
+        const finished_run strided = run_lines({"--every", s.every, "18446744073709551605"});
+        EXPECT_EQ(exit_status(strided.status), 0) << describe_wait_status(strided.status);
+        EXPECT_EQ(strided.errors, "martingale-lines: " + s.message + "\n");
+        EXPECT_EQ(strided.output, run_lines({"--every", s.every, "18446744073709551605", s.lines}).output);
+    }
+}
+
+// A decimal number of any width, as the ruin's series number past 2^64 is written.
+__extension__ using wide_number = unsigned __int128;
+wide_number wide_decimal(const std::string& digits) {
+    wide_number number = 0;
+    for (const char digit : digits) {
+        number = number * 10 + static_cast<unsigned>(digit - '0');
+    }
+    return number;
 }
 
 TEST(MartingaleLines, RuinGivesTheSeriesItsCapitalAndTheLineThatShowsIt) {
-    const finished_run run = run_lines({"--ruin", "100000"});
-    EXPECT_EQ(exit_status(run.status), 0) << describe_wait_status(run.status) << ": " << run.errors;
-    std::istringstream in{run.output};
-    std::string bankroll, series, capital, line, shown, rest;
-    std::getline(in, bankroll);
-    std::getline(in, series);
-    std::getline(in, capital);
-    std::getline(in, line);
-    std::getline(in, shown);
-    EXPECT_FALSE(std::getline(in, rest));
-    EXPECT_EQ(bankroll, "bankroll: 100000");
-    ASSERT_EQ(series.rfind("series: ", 0), 0u) << series;
-    ASSERT_EQ(capital.rfind("capital: -", 0), 0u) << capital;
-    ASSERT_EQ(line.rfind("line: ", 0), 0u) << line;
-    const std::uint64_t number = std::stoull(line.substr(6));
-    EXPECT_EQ(number, (std::stoull(series.substr(8)) + 9'999) / 10'000);
-    ASSERT_LE(number, near_lines);
-    EXPECT_EQ(shown + "\n", program_stream::shared().line(number));
+    // Near, the line shown is the program's own; far, past 2^64 series, the command's window there.
+    for (const std::uint64_t bankroll : {std::uint64_t{100'000}, std::uint64_t{1'000'000'000'000'000'000}}) {
+        SCOPED_TRACE(testing::Message() << "bankroll " << bankroll);
+        const finished_run run = run_lines({"--ruin", std::to_string(bankroll)});
+        EXPECT_EQ(exit_status(run.status), 0) << describe_wait_status(run.status) << ": " << run.errors;
+        std::istringstream in{run.output};
+        std::string told, series, capital, line, shown, rest;
+        std::getline(in, told);
+        std::getline(in, series);
+        std::getline(in, capital);
+        std::getline(in, line);
+        std::getline(in, shown);
+        EXPECT_FALSE(std::getline(in, rest));
+        EXPECT_EQ(told, "bankroll: " + std::to_string(bankroll));
+        ASSERT_EQ(series.rfind("series: ", 0), 0u) << series;
+        ASSERT_EQ(capital.rfind("capital: -", 0), 0u) << capital;
+        ASSERT_EQ(line.rfind("line: ", 0), 0u) << line;
+        const std::uint64_t loss = std::stoull(capital.substr(10)) - bankroll;  // how far past -bankroll
+        EXPECT_LT(loss, 1023u) << capital;
+        const std::uint64_t number = std::stoull(line.substr(6));
+        EXPECT_TRUE(number == (wide_decimal(series.substr(8)) + 9'999) / 10'000) << series << ", " << line;
+        const std::string expected =
+            number <= near_lines ? program_stream::shared().line(number) : run_lines({line.substr(6), "1"}).output;
+        EXPECT_EQ(shown + "\n", expected);
+    }
 }
 
 TEST(MartingaleLines, EveryWriteIsOneBufferOf512BytesButTheLast) {

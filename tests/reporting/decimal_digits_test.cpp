@@ -53,7 +53,7 @@ using put_last_eight_form = bool (*)(char*, const last_eight_places&, std::int32
 std::vector<std::pair<const char*, put_last_eight_form>> put_last_eight_forms() {
     return {
         {"one by one", put_last_eight_one_by_one},
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
             {"in lanes", put_last_eight_in_lanes},
 #endif
     };
@@ -84,7 +84,7 @@ TEST(DecimalDigits, EightDigitsOfFourNumbersAtOnce) {
     }
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
 // Both forms on places of every kind: either sign, digits above the last eight, a
 // shorter number's characters kept before its digits, and now and then a value outside
 // the values of its place, which is refused with nothing written.

@@ -85,7 +85,6 @@ TEST(OutputBuffer, AFailedWriteStopsAllLaterOutput) {
     const std::string text = sample_text(10'000);
     stream.out << text.substr(0, 1100);
     EXPECT_TRUE(stream.out.bad());
-    EXPECT_TRUE(stream.out.buffer().failed());
     stream.out.clear();  // even a stream that forgets its error never writes again
     stream.out << text;
     stream.out << 42 << std::flush;
@@ -209,7 +208,6 @@ TEST(OutputBuffer, AFailedLastWriteLeavesTheStreamInErrorAndRefusingMore) {
     stream.out << "abc";
     stream.out.write_out_rest();
     EXPECT_TRUE(stream.out.bad());
-    EXPECT_TRUE(stream.out.buffer().failed());
     // Below the stream, the buffer refuses even a character for which it would have room.
     EXPECT_EQ(stream.out.rdbuf()->sputc('d'), std::char_traits<char>::eof());
     stream.out.write_out_rest();

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "reporting/progress_line.h"
-#include "reporting/progress_line_format.h"
 #include "reporting/progress_line_writer.h"
 #include "simulation/series_simulation.h"
 #include "tests/support/fake_output_stream.h"
+#include "tests/support/progress_line_format.h"
 #include "tests/support/recorded_reports.h"
 
 namespace martingale {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "reporting/labelled_number.h"
 #include "reporting/progress_line.h"
-#include "reporting/progress_line_format.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "tests/support/recorded_reports.h"

@@ -79,7 +79,12 @@ int main(int argc, char** argv) {
         return say("cannot write: " + last_write_error(), 1);
     }
     if (end == lines_end::last_line_written) {
-        return say("stopped after line " + std::to_string(last_line) + ", the last line it numbers", 0);
+        // A stride's last line may fall short of last_line: say the one written.
+        const std::uint64_t last_written = asked.first + (last_line - asked.first) / asked.every * asked.every;
+        const std::string short_of_last =
+            last_written == last_line ? "" : ": the next of the stride would pass line " + std::to_string(last_line);
+        return say("stopped after line " + std::to_string(last_written) + short_of_last + ", the last line it numbers",
+                   0);
     }
     return 0;
 }

@@ -11,7 +11,7 @@ namespace martingale_lines {
 enum class lines_end {
     all_written,
     write_failed,       // the stream is in its error state
-    last_line_written,  // an endless run came to last_line
+    last_line_written,  // an endless run wrote its last line: the next would pass last_line
 };
 
 // Writes the lines `asked` names (its first, every and count) to `out`, each made by

@@ -72,6 +72,7 @@ TEST(WriteFully, TellsAGoneReaderFromEveryOtherFailure) {
         {"pipe without a reader", {fails(EPIPE)}, {}, write_outcome::reader_gone, 0},
         {"broken pipe after a short write", {takes(200), fails(EPIPE)}, {}, write_outcome::reader_gone, 200},
         {"socket reset by its reader", {takes(10), fails(ECONNRESET)}, {}, write_outcome::reader_gone, 10},
+        {"datagram socket whose reader has closed", {fails(ECONNREFUSED)}, {}, write_outcome::reader_gone, 0},
         {"no space", {fails(ENOSPC)}, {}, write_outcome::failed, 0},
         {"closed descriptor", {fails(EBADF)}, {}, write_outcome::failed, 0},
         {"input and output error", {takes(100), fails(EIO)}, {}, write_outcome::failed, 100},
@@ -99,6 +100,7 @@ TEST(DescriptorSink, AFailedWriteEndsTheProcessOnlyWhenTheReaderHasGone) {
     const std::vector<failure_case> cases{
         {"pipe without a reader", EPIPE, {141}},
         {"socket reset by its reader", ECONNRESET, {141}},
+        {"datagram socket whose reader has closed", ECONNREFUSED, {141}},
         {"no space", ENOSPC, {}},
         {"closed descriptor", EBADF, {}},
     };

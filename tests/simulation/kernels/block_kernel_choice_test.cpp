@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/supported_block_kernels.h"
+
 namespace martingale {
 namespace {
 
@@ -53,6 +55,7 @@ TEST(BlockKernelChoice, EveryKernelNeedsEachFeatureItIsBuiltFor) {
         const std::vector<std::string> expected{"portable"};
 #endif
         EXPECT_EQ(names(block_kernels_for(c.features)), expected);
+        EXPECT_EQ(fastest_block_kernel_for(c.features).name, expected.front()) << "the program's choice";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <ranges>
 
 #include "simulation/kernels/block_kernel_choice.h"
+#include "tests/support/supported_block_kernels.h"
 
 int main() {
     std::printf("supported");

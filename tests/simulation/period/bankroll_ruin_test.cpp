@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "simulation/period/lost_series_positions.h"
 #include "simulation/random_source.h"
 #include "simulation/series_simulation.h"
 #include "tests/simulation/period/proven_period.h"
@@ -91,6 +92,31 @@ TEST(BankrollRuin, FarOutAnswersFollowThePeriodsDrift) {
                 EXPECT_EQ(deeper->capital, ruin->capital + drift);
             }
         }
+    }
+}
+
+// A bankroll that the lowest capital of period k reaches exactly is ruined there, at that
+// low, and not a period later: the first period's lowest capital, from its table, plus k
+// periods' drift.
+TEST(BankrollRuin, ABankrollThatAPeriodsLowReachesExactlyRunsOutAtThatLow) {
+    std::int64_t lowest = 0;
+    std::uint32_t lowest_position = 0;
+    for_each_lost_series(proven_period::shared().index.table(), [&](std::uint32_t index, std::uint32_t position) {
+        const std::int64_t capital = std::int64_t{position} + 1 - std::int64_t{lost_series_units + 1} * (index + 1);
+        if (capital < lowest) {
+            lowest = capital;
+            lowest_position = position;
+        }
+    });
+    const std::uint64_t drift = static_cast<std::uint64_t>(-std::int64_t{capital_per_period});
+    const std::uint64_t deepest = (largest_bankroll - static_cast<std::uint64_t>(-lowest)) / drift;
+    for (const std::uint64_t periods : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{12'345}, deepest}) {
+        SCOPED_TRACE(testing::Message() << periods << " periods on");
+        const std::uint64_t bankroll = static_cast<std::uint64_t>(-lowest) + periods * drift;
+        const wide_series_number series = wide_series_number{periods} * series_per_period + lowest_position;
+        EXPECT_EQ(finder().ruin_of(bankroll),
+                  (bankroll_ruin{series, -static_cast<std::int64_t>(bankroll),
+                                 static_cast<std::uint64_t>((series + report_interval - 1) / report_interval)}));
     }
 }
 

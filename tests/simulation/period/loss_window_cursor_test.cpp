@@ -157,7 +157,7 @@ TEST(LossWindowCursor, AgreesWithCountingLossesOneByOneOnWideGaps) {
     }
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if MARTINGALE_HAS_SSE2
 // The count in SSE2 lanes and the portable one, on any 16-bit positions and ends.
 TEST(LossGroupCount, LanesAgreeWithTheLoopOnAnyPositions) {
     std::mt19937 random{5};

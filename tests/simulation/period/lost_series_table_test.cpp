@@ -16,9 +16,7 @@ TEST(LostSeriesTable, HoldsPositionsModulo65536OnceFinished) {
     for (const std::uint32_t position : {0u, 3u, 32'770u, 65'537u}) {
         EXPECT_TRUE(table.add(position));
     }
-    EXPECT_FALSE(table.fit_for_use());  // not until it is finished
     EXPECT_TRUE(table.finish(70'000));
-    EXPECT_TRUE(table.fit_for_use());
     EXPECT_EQ(table.period_series(), 70'000u);
     ASSERT_EQ(table.loss_count(), 4u);
     EXPECT_EQ(std::vector<std::uint16_t>(table.low_positions_from(0), table.low_positions_from(0) + 4),
@@ -58,7 +56,6 @@ TEST(LostSeriesTable, WhatItCannotHoldLeavesItUnfitForGood) {
         }
         EXPECT_FALSE(table.add(c.positions.back()));
         EXPECT_FALSE(table.finish(c.period_series));
-        EXPECT_FALSE(table.fit_for_use());
     }
 }
 
@@ -78,7 +75,6 @@ TEST(LostSeriesTable, FinishingRefusesPeriodsThatDoNotHoldEveryLoss) {
             ASSERT_TRUE(table.add(position));
         }
         EXPECT_EQ(table.finish(c.period_series), c.fit) << c.positions.size() << " losses in " << c.period_series;
-        EXPECT_EQ(table.fit_for_use(), c.fit);
     }
 }
 
@@ -89,7 +85,6 @@ TEST(LostSeriesTable, TakesNothingOnceFinished) {
     ASSERT_TRUE(table.finish(10));
     EXPECT_FALSE(table.finish(10));
     EXPECT_FALSE(table.add(2));
-    EXPECT_FALSE(table.fit_for_use());
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ TEST(PlaceOfLine, TheFirstPeriodSaysWhetherTheTableCanStartLines) {
         std::vector<std::uint16_t> storage(capacity);
         period_engine engine{storage, fastest_block_kernel().book_blocks};
         EXPECT_EQ(engine.play_first_period(), capacity == losses_per_period);
-        EXPECT_EQ(engine.table().fit_for_use(), capacity == losses_per_period);
     }
 }
 
@@ -128,7 +127,8 @@ TEST(PeriodLossIndex, PlacesAnywhereInThePeriodCountTheLostSeriesBeforeThem) {
                                           positions.begin());
     };
     std::vector<std::uint32_t> offsets{0, 1, series_per_period - 1, series_per_period - report_interval};
-    for (std::uint32_t stride = loss_index_stride; stride < series_per_period; stride += 7 * loss_index_stride) {
+    // Each entry of the index, from both sides of its start: any one entry may be wrong.
+    for (std::uint32_t stride = loss_index_stride; stride < series_per_period; stride += loss_index_stride) {
         offsets.insert(offsets.end(), {stride - 1, stride, stride + 1});
     }
     for (const std::uint32_t position : {positions.front(), positions[500'000], positions.back()}) {

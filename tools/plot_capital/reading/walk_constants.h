@@ -31,8 +31,8 @@ inline constexpr std::int64_t period_capital_change = martingale::capital_per_pe
 // stays within these bounds for every n: over one period from seed 1 (series 1 to
 // period_series, played one at a time by play_series and the difference taken after each)
 // it is highest, 391, after series 89,605,829 and lowest, -886, after series 978,434,678,
-// and the next periods repeat it. WalkConstants.LossCountBoundsAreThoseOfOnePeriod plays the
-// period again to check them.
+// and the next periods repeat it. The generator's period test plays the period again, one
+// series at a time, to check them.
 inline constexpr std::int64_t lowest_loss_deviation = -886;
 inline constexpr std::int64_t highest_loss_deviation = 391;
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// A label and the signed number after it, the piece that a progress line has four of,
+// written in place, and the longest line that four of them make.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -43,19 +46,6 @@ char* put_label_and_number(char* out, std::int32_t value, std::size_t length) {
         digits[-1] = '-';
     }
     return end;
-}
-
-// format_progress_line's work, out of line. The four numbers are handed over one by one,
-// in registers: a struct given to a call that is not inlined goes through memory, and
-// that made every line a quarter slower.
-char* format_progress_numbers(char* out, std::int32_t series_number, std::int32_t wins, std::int32_t losses,
-                              std::int32_t capital);
-
-// Writes the progress line's characters from `out` on, the same characters that
-// insert_progress_line inserts into a stream in the classic locale, and returns the
-// end of what it wrote. There must be room for max_progress_line_size characters.
-inline char* format_progress_line(char* out, const progress_line& line) {
-    return format_progress_numbers(out, line.series_number, line.wins, line.losses, line.capital);
 }
 
 }  // namespace martingale
