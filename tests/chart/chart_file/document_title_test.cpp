@@ -99,7 +99,8 @@ TEST(DocumentTitle, APdfItCannotUpdateSafelyIsLeftAlone) {
     }
 }
 
-// The chart's file itself, as gnuplot has left it: titled in place; a bitmap left alone.
+// The chart's file itself, as gnuplot has left it: titled in place; a bitmap, or a chart cut
+// short, left alone.
 TEST(DocumentTitle, GivesTheChartsFileItsTitle) {
     const std::string svg = svg_start + "<title>Gnuplot</title>" + svg_rest;
     const struct {
@@ -110,6 +111,8 @@ TEST(DocumentTitle, GivesTheChartsFileItsTitle) {
         {chart_format::svg, svg, *svg_with_title(svg, "Capital")},
         {chart_format::pdf, small_pdf(), small_pdf() + *pdf_title_update(small_pdf(), "Capital")},
         {chart_format::png, "\x89PNG\r\n", "\x89PNG\r\n"},
+        // Cut short, as on a full disk: left for the check of the whole chart to report.
+        {chart_format::svg, svg.substr(0, svg.size() - 8), svg.substr(0, svg.size() - 8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(name_of(c.format)));

@@ -396,9 +396,7 @@ TEST(GnuplotScript, ALongRunKeepsItsAxisToTheWalkAndTellsItsLinesApart) {
 TEST(GnuplotScript, RatePanelNamesItsCurvesAndKeepsItsLinesOffTheFrame) {
     const std::string commands = chart_script(far_window(0)).commands;
     const std::string rate = commands.substr(commands.find("set title \"Lost series per "));
-    EXPECT_NE(rate.find("title \"this generator's long-run 9.76620 per 10000, in σ\""),
-              std::string::npos)
-        << rate;
+    EXPECT_NE(rate.find("title \"this generator's long-run 9.76620 per 10000, in σ\""), std::string::npos) << rate;
     const auto offsets = lines_starting(commands, "set offsets 0, 0, graph ");
     ASSERT_EQ(offsets.size(), 1u);
     EXPECT_LT(commands.find(offsets[0]), commands.find(rate));

@@ -115,15 +115,30 @@ fed_run run_fed_slowly(int error_fd, int terminal, int batches, const std::funct
     return result;
 }
 
-TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int other_end = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    ASSERT_GE(other_end, 0);
+// A pseudo-terminal 100 columns wide: the end the test reads (`terminal`) and the one the tool
+// writes to (`other_end`), or -1 for both when it cannot be had.
+struct pseudo_terminal {
+    int terminal = -1;
+    int other_end = -1;
+};
+
+pseudo_terminal open_terminal_100_wide() {
+    pseudo_terminal ends;
+    ends.terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (ends.terminal < 0 || grantpt(ends.terminal) != 0 || unlockpt(ends.terminal) != 0) {
+        return {};
+    }
+    ends.other_end = open(ptsname(ends.terminal), O_RDWR | O_NOCTTY);
     const winsize size{.ws_row = 24, .ws_col = 100, .ws_xpixel = 0, .ws_ypixel = 0};
-    ASSERT_EQ(ioctl(other_end, TIOCSWINSZ, &size), 0);
+    if (ends.other_end < 0 || ioctl(ends.other_end, TIOCSWINSZ, &size) != 0) {
+        return {};
+    }
+    return ends;
+}
+
+TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
+    const auto [terminal, other_end] = open_terminal_100_wide();
+    ASSERT_GE(other_end, 0);
     const fed_run run = run_fed_slowly(
         other_end, terminal, max_batches,
         [](const std::string& text) { return text.find(" lines/s") != std::string::npos; }, chart.string());
@@ -165,23 +180,18 @@ TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
 // cleared row by row (a terminal that reflows it has wrapped it onto two), and the lines
 // after are narrower than the new width.
 TEST_F(PlotCapital, FollowsATerminalNarrowedWhileItShowsTheProgress) {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int other_end = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    ASSERT_GE(other_end, 0);
-    winsize size{.ws_row = 24, .ws_col = 100, .ws_xpixel = 0, .ws_ypixel = 0};
-    ASSERT_EQ(ioctl(other_end, TIOCSWINSZ, &size), 0);
+    const pseudo_terminal ends = open_terminal_100_wide();
+    ASSERT_GE(ends.other_end, 0);
+    const int terminal = ends.terminal;  // a variable of its own, for the lambda to capture
+    winsize size{.ws_row = 24, .ws_col = 30, .ws_xpixel = 0, .ws_ypixel = 0};
     std::size_t narrowed_at = std::string::npos;  // in the terminal's text
     const fed_run run = run_fed_slowly(
-        other_end, terminal, max_batches,
+        ends.other_end, terminal, max_batches,
         [&](const std::string& text) {
             if (narrowed_at == std::string::npos) {
                 if (text.find(" lines/s") == std::string::npos) {
                     return false;
                 }
-                size.ws_col = 30;
                 narrowed_at = text.size();
                 return ioctl(terminal, TIOCSWINSZ, &size) != 0;
             }

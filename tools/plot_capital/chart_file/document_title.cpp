@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plot_capital/chart_file/whole_chart.h"
 #include "plot_capital/vocabulary/chart_error.h"
 
 namespace plot_capital {
@@ -169,7 +170,8 @@ std::optional<std::string> pdf_title_update(std::string_view pdf, std::string_vi
 }
 
 void give_document_title(int fd, chart_format format, std::string_view title) {
-    if (format == chart_format::png) {
+    // A chart cut short (a full disk) is left for the check of the whole chart to report.
+    if (format == chart_format::png || !is_whole_chart(fd, format)) {
         return;
     }
     std::string bytes;

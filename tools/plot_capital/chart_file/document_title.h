@@ -26,8 +26,9 @@ std::optional<std::string> svg_with_title(std::string_view svg, std::string_view
 std::optional<std::string> pdf_title_update(std::string_view pdf, std::string_view title);
 
 // Gives the chart gnuplot has written on `fd` (a regular file) `title`, where its format has
-// one; a chart whose end is not as gnuplot writes it is left as it is, for the check of the
-// whole chart to judge. Throws chart_error when the file cannot be read or written.
+// one; a chart that is not whole (is_whole_chart), or whose end is not as gnuplot writes it,
+// is left as it is, for the check of the whole chart to judge. Throws chart_error when the
+// file cannot be read or written.
 void give_document_title(int fd, chart_format format, std::string_view title);
 
 }  // namespace plot_capital
