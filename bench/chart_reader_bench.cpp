@@ -71,7 +71,7 @@ void read_into_chart(benchmark::State& state) {
     const line_file file{state.range(0)};
     for (auto _ : state) {
         chart_builder chart;
-        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", 1, chart));
+        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", {}, chart));
         benchmark::DoNotOptimize(chart.last());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -84,7 +84,7 @@ void read_into_chart_with_progress(benchmark::State& state) {
         chart_builder chart;
         reading_progress progress{[](std::string_view text) { benchmark::DoNotOptimize(text.data()); },
                                   size_left(file.rewound_fd()), [] { return std::size_t{80}; }};
-        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", 1, chart, &progress));
+        benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", {}, chart, &progress));
         benchmark::DoNotOptimize(chart.last());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -2,8 +2,9 @@
 // line reader, the parser and the walk validator, checking on every input that what it
 // accepts is what the program prints and that what it refuses is named by its line.
 //
-// The first byte chooses where the input claims to begin (--first-line) and the size of the
-// reader's chunks, so that lines straddle chunk boundaries; the rest is the input.
+// The first byte chooses where the input claims to begin (--first-line), the size of the
+// reader's chunks, so that lines straddle chunk boundaries, and the stride of the sample
+// (--every); the rest is the input.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "plot_capital/reading/line_reader.h"
 #include "plot_capital/reading/progress_line_parser.h"
+#include "plot_capital/reading/stride_losses.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/reading/walk_reader.h"
 #include "plot_capital/reading/walk_validator.h"
@@ -29,6 +31,9 @@ namespace {
 
 constexpr std::array<std::int64_t, 4> first_lines{1, 214'748, 1'074'791'488, max_first_line - 1};
 constexpr std::array<std::size_t, 4> chunk_sizes{line_reader::default_chunk_size, 1, 7, 64};
+// Every line, a short stride, ten thousand periods a line, and the longest stride, which
+// reaches the last line the chart places within nine lines.
+constexpr std::array<std::int64_t, 4> strides{1, 7, 1'074'791'487, max_every};
 
 void require(bool holds) {
     if (!holds) {
@@ -54,8 +59,8 @@ int input_file(std::string_view bytes) {
 }
 
 // Each point the validator gives is the line it was given, unwrapped: in its place, its counters
-// the printed ones modulo 2^32, at most report_interval more losses than the point before, and
-// the first within this generator's bounds.
+// the printed ones modulo 2^32, as many more losses than the point before as this generator
+// loses over the series between them, and the first within this generator's bounds.
 void check_point(const walk_point& point, const progress_line& line, const std::optional<walk_point>& previous,
                  std::int64_t stream_line) {
     require(point.stream_line == stream_line);
@@ -67,7 +72,8 @@ void check_point(const walk_point& point, const progress_line& line, const std::
     require(low_bits(point.capital) == line.capital);
     require(point.losses >= 0 && point.losses <= point.series_played);
     if (previous) {
-        require(point.losses - previous->losses >= 0 && point.losses - previous->losses <= report_interval);
+        const loss_range possible = stride_losses(point.series_played - previous->series_played);
+        require(point.losses - previous->losses >= possible.fewest && point.losses - previous->losses <= possible.most);
     } else {
         const std::int64_t deviation = point.losses - period_rate_losses(point.series_played);
         require(deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation);
@@ -79,7 +85,8 @@ void check_point(const walk_point& point, const progress_line& line, const std::
 // that line unwrapped (check_point).
 class checked_walk final : public walk_sink {
 public:
-    checked_walk(std::string_view input, std::int64_t first_line) : input_(input), first_line_(first_line) {}
+    checked_walk(std::string_view input, std::int64_t first_line, std::int64_t every)
+        : input_(input), first_line_(first_line), every_(every) {}
 
     void add(const walk_point& point) override {
         const auto newline = input_.find('\n', consumed_);
@@ -95,7 +102,7 @@ public:
         std::ostringstream printed;
         martingale::insert_progress_line(printed, line);
         require(printed.str() == std::string(text) + "\n");
-        check_point(point, line, previous_, first_line_ + static_cast<std::int64_t>(lines_));
+        check_point(point, line, previous_, first_line_ + every_ * static_cast<std::int64_t>(lines_));
         previous_ = point;
         ++lines_;
     }
@@ -106,6 +113,7 @@ public:
 private:
     std::string_view input_;
     std::int64_t first_line_;
+    std::int64_t every_;
     std::size_t consumed_ = 0;
     std::uint64_t lines_ = 0;
     std::optional<walk_point> previous_;
@@ -117,12 +125,13 @@ void fuzz_one(std::string_view bytes) {
     }
     const auto choice = static_cast<unsigned char>(bytes[0]);
     const std::int64_t first_line = first_lines[choice & 3u];
+    const std::int64_t every = strides[(choice >> 6) & 3u];
     bytes.remove_prefix(1);
     const int fd = input_file(bytes);
-    checked_walk walk{bytes, first_line};
+    checked_walk walk{bytes, first_line, every};
     try {
         const std::string unfinished =
-            read_walk(fd, "input", first_line, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
+            read_walk(fd, "input", {first_line, every}, walk, nullptr, chunk_sizes[(choice >> 2) & 3u]);
         // Every line was taken, and what follows the last newline is kept whole for the warning.
         require(bytes.find('\n', walk.consumed()) == std::string_view::npos);
         require(unfinished == bytes.substr(walk.consumed()));

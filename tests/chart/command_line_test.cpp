@@ -66,6 +66,30 @@ TEST(CommandLine, ReadsEveryFormOfEveryOption) {
     }
 }
 
+// A sample of every K-th line: the stride in either form, beside the first line and the
+// input, the last one given winning.
+TEST(CommandLine, ReadsTheStrideOfASample) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::int64_t first_line;
+        std::int64_t every;
+    } cases[] = {
+        {{}, 1, 1},
+        {{"--every", "1"}, 1, 1},
+        {{"--every", "7"}, 1, 7},
+        {{"--every=1074791487"}, 1, 1'074'791'487},
+        {{"--every", "100000000000000"}, 1, 100'000'000'000'000},
+        {{"--first-line", "219000000", "--every=1000"}, 219'000'000, 1000},
+        {{"run.txt", "--every", "3", "--every", "5"}, 1, 5},
+    };
+    for (const auto& c : cases) {
+        const parsed_command_line parsed = parse_command_line(c.arguments);
+        EXPECT_EQ(parsed.error, "") << joined(c.arguments);
+        EXPECT_EQ(parsed.chosen.first_line, c.first_line) << joined(c.arguments);
+        EXPECT_EQ(parsed.chosen.every, c.every) << joined(c.arguments);
+    }
+}
+
 // The format follows the file's name, in any case; --format gives it for a descriptor, for
 // a name without one, and for the default name.
 TEST(CommandLine, TakesTheChartsFormatFromItsNameOrFromFormat) {
@@ -109,6 +133,7 @@ TEST(CommandLine, TakesTheChartsFormatFromItsNameOrFromFormat) {
 
 TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
     const std::string line_numbers = "--first-line takes a line number from 1 to 100000000000000, not ";
+    const std::string strides = "--every takes a number of lines from 1 to 100000000000000, not ";
     const std::string unknown_format = "cannot tell the chart's format from the name ";
     const std::string give_format = ": it must end in .png, .svg or .pdf (or give --format png, svg or pdf)";
     const struct {
@@ -132,6 +157,17 @@ TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
         {{"--first-line", "12x"}, line_numbers + "'12x'"},
         {{"--first-line", ""}, line_numbers + "''"},
         {{"--first-line", "9223372036854775808"}, line_numbers + "'9223372036854775808'"},
+        {{"--every"}, "--every needs a value"},
+        {{"--every", "0"}, strides + "'0'"},
+        {{"--every=0"}, strides + "'0'"},
+        {{"--every", "100000000000001"}, strides + "'100000000000001'"},
+        {{"--every", "-3"}, strides + "'-3'"},
+        {{"--every", "+3"}, strides + "'+3'"},
+        {{"--every", "3k"}, strides + "'3k'"},
+        {{"--every", "1e6"}, strides + "'1e6'"},
+        {{"--every="}, strides + "''"},
+        {{"--every", "18446744073709551616"}, strides + "'18446744073709551616'"},
+        {{"--every7"}, "unknown option --every7"},
         {{"--first-line5"}, "unknown option --first-line5"},
         {{"--output-file", "a.png"}, "unknown option --output-file"},
         {{"--out=a.png"}, "unknown option --out=a.png"},
@@ -151,8 +187,16 @@ TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
         {{"-o", "chart"}, unknown_format + "chart" + give_format},
         {{"-o", "a.png.txt"}, unknown_format + "a.png.txt" + give_format},
         {{"-o", "dir.png/chart"}, unknown_format + "dir.png/chart" + give_format},
-        {{"-o", ".png"}, unknown_format + ".png" + give_format},
-        {{"-o", "dir/.svg"}, unknown_format + "dir/.svg" + give_format},
+        {{"-o", ".png"},
+         "cannot take the name .png for the chart: a name must have a stem before its extension, as "
+         "capital.png has"},
+        {{"-o", "dir/.SVG"},
+         "cannot take the name dir/.SVG for the chart: a name must have a stem before its "
+         "extension, as capital.SVG has"},
+        {{"-o", ".hidden"}, unknown_format + ".hidden" + give_format},
+        // A line end or another control character in a name is shown quoted, never raw.
+        {{"-o", "a\nb.jpg"}, unknown_format + "\"a\\x0ab.jpg\"" + give_format},
+        {{"-o", "a\x1b[2J.svg", "--format", "png"}, "the name \"a\\x1b[2J.svg\" says SVG, but --format asks for PNG"},
         {{"-o", "a."}, unknown_format + "a." + give_format},
         {{"-o", "a.svg", "--format", "png"}, "the name a.svg says SVG, but --format asks for PNG"},
         {{"--format", "svg", "-o", "a.pdf"}, "the name a.pdf says PDF, but --format asks for SVG"},

@@ -4,14 +4,24 @@
 
 #include "plot_capital/chart_file/chart_target.h"
 #include "plot_capital/reading/walk_constants.h"
+#include "plot_capital/vocabulary/chart_error.h"
 
 namespace plot_capital {
 
 namespace {
 
-bool read_line_number(const std::string& text, std::int64_t& value) {
+// Whether `text` is a number from 1 to `highest` in decimal digits alone, read into `value`.
+bool read_count(const std::string& text, std::int64_t highest, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= max_first_line;
+    return error == std::errc{} && end == text.data() + text.size() && value >= 1 && value <= highest;
+}
+
+// Whether the file name `output` is only an extension of a known format, as ".svg" is: a
+// hidden file's name that was surely meant to be a chart's.
+bool has_no_stem(const std::string& output) {
+    const auto slash = output.rfind('/');
+    const std::string base = slash == std::string::npos ? output : output.substr(slash + 1);
+    return base.starts_with('.') && format_of_file_name("a" + base).has_value();
 }
 
 // The chart's format for the target `output`, with `asked` the format given by --format, if
@@ -24,14 +34,19 @@ chart_format format_for(const std::string& output, std::optional<chart_format> a
         return asked.value_or(default_format);
     }
     const std::optional<chart_format> named = format_of_file_name(output);
+    if (!named && !asked && has_no_stem(output)) {
+        error = "cannot take the name " + shown_name(output) + " for the chart: a name must have a stem before its " +
+                "extension, as capital" + output.substr(output.rfind('.')) + " has";
+        return default_format;
+    }
     if (!named && !asked) {
-        error = "cannot tell the chart's format from the name " + output + ": it must end in " +
+        error = "cannot tell the chart's format from the name " + shown_name(output) + ": it must end in " +
                 format_names(".", ", ", " or ") + " (or give --format " + format_names("", ", ", " or ") + ")";
         return default_format;
     }
     if (named && asked && *named != *asked) {
-        error = "the name " + output + " says " + std::string(shown_name_of(*named)) + ", but --format asks for " +
-                std::string(shown_name_of(*asked));
+        error = "the name " + shown_name(output) + " says " + std::string(shown_name_of(*named)) +
+                ", but --format asks for " + std::string(shown_name_of(*asked));
         return *named;
     }
     return named ? *named : *asked;
@@ -66,7 +81,8 @@ bool option_value(const std::vector<std::string>& arguments, std::size_t& i, con
 }  // namespace
 
 std::string usage_line() {
-    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") + "] [--first-line N] [INPUT]";
+    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") +
+           "] [--first-line N] [--every K] [INPUT]";
 }
 
 parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
@@ -103,9 +119,14 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
                 parsed.error = "--format takes " + format_names("", ", ", " or ") + ", not '" + value + "'";
             }
         } else if (take_value("", "--first-line")) {
-            if (parsed.error.empty() && !read_line_number(value, o.first_line)) {
+            if (parsed.error.empty() && !read_count(value, max_first_line, o.first_line)) {
                 parsed.error = "--first-line takes a line number from 1 to " + std::to_string(max_first_line) +
                                ", not '" + value + "'";
+            }
+        } else if (take_value("", "--every")) {
+            if (parsed.error.empty() && !read_count(value, max_every, o.every)) {
+                parsed.error =
+                    "--every takes a number of lines from 1 to " + std::to_string(max_every) + ", not '" + value + "'";
             }
         } else {
             parsed.error = "unknown option " + argument;

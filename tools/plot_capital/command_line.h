@@ -9,7 +9,7 @@
 
 namespace plot_capital {
 
-// "usage: plot-capital [-h] [-o FILE] [--format png|svg|pdf] [--first-line N] [INPUT]"
+// "usage: plot-capital [-h] [-o FILE] [--format png|svg|pdf] [--first-line N] [--every K] [INPUT]"
 std::string usage_line();
 
 struct options {
@@ -17,6 +17,7 @@ struct options {
     std::string output = "capital." + std::string(name_of(default_format));  // "-" for standard output
     chart_format format = default_format;  // from the output's name or --format (format_for)
     std::int64_t first_line = 1;
+    std::int64_t every = 1;  // the input holds every K-th line of the program's output
     bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/drawing/stride_summary.h"
 #include "plot_capital/drawing/summary.h"
 #include "plot_capital/drawing/summary_extremes.h"
 #include "plot_capital/gnuplot/gnuplot_process.h"
@@ -48,6 +49,8 @@ std::string description() {
            std::string(name_of(default_format)) +
            "), or for a FILE named without one\n"
            "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
+           "  --every K           the input holds every K-th line of the program's output from\n"
+           "                      there, as martingale-lines --every K writes them (default: 1)\n"
            "  -h, --help          show this help\n";
 }
 
@@ -59,7 +62,7 @@ public:
         if (!path || *path == "-") {
             return;
         }
-        name_ = *path;
+        name_ = shown_name(*path);
         fd_ = open(path->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
             throw chart_error(name_ + ": " + std::strerror(errno));
@@ -108,11 +111,11 @@ void draw(const options& chosen) {
     const interrupt_ends_input interrupt{input.fd()};
     chart_file output{chosen.output, chosen.format, input.fd()};
     gnuplot_process gnuplot{output.fd()};
-    chart_builder builder;
+    chart_builder builder{chosen.every};
     std::optional<reading_progress> progress;  // erased on every way out, before any message
     show_progress_on_a_terminal(progress, input.fd());
-    const std::string unfinished =
-        read_walk(input.fd(), input.name(), chosen.first_line, builder, progress ? &*progress : nullptr);
+    const std::string unfinished = read_walk(input.fd(), input.name(), {chosen.first_line, chosen.every}, builder,
+                                             progress ? &*progress : nullptr);
     progress.reset();
     if (!unfinished.empty()) {
         std::fprintf(stderr, "plot-capital: %s:%llu: ignoring the unfinished last line: %s\n", input.name().c_str(),
@@ -124,11 +127,13 @@ void draw(const options& chosen) {
     if (builder.lines() < 2) {
         throw chart_error(input.name() + ": only one progress line; a chart needs two or more");
     }
-    gnuplot.run(chart_script(builder.finish(), chosen.format));
-    give_document_title(output.fd(), chosen.format, chart_title);
+    const chart drawn = builder.finish();
+    gnuplot.run(chart_script(drawn, chosen.format));
+    give_document_title(output.fd(), chosen.format, title_of(drawn));
     output.finish();
     const std::string text =
-        summary_text(summarize(builder.lines(), builder.first(), builder.last())) + extremes_text(builder.extremes());
+        with_stride(summary_text(summarize(builder.lines(), builder.first(), builder.last())), chosen.every) +
+        extremes_text(builder.extremes());
     print_summary(text, output.to_standard_output() ? stderr : stdout);
     output.commit();
 }
@@ -140,7 +145,12 @@ int run(const std::vector<std::string>& arguments) {
         return 2;
     }
     if (parsed.chosen.help) {
-        std::printf("%s\n%s", usage_line().c_str(), description().c_str());
+        // The help is what was asked for: lost, it is a failure.
+        const std::string help = usage_line() + "\n" + description();
+        if (const int error = write_all(STDOUT_FILENO, help); error != 0) {
+            std::fprintf(stderr, "plot-capital: cannot write the help: %s\n", std::strerror(error));
+            return 1;
+        }
         return 0;
     }
     if (!parsed.chosen.input && isatty(STDIN_FILENO)) {

@@ -92,6 +92,53 @@ TEST(GnuplotScript, DrawsDriftAndPeriodsOnlyWhenTheChartHasThem) {
     EXPECT_EQ(occurrences(long_run, "set arrow from 2149582974, graph 0 to 2149582974, graph 1"), 1u);
 }
 
+// A sample of every K-th line says so in the capital's title; its histogram counts the lost
+// series per K * 10,000 against that binomial, its axis from the first row; over long strides
+// the lower left panel draws the capital less the drift line within this generator's bounds.
+TEST(GnuplotScript, PanelsSayWhatIsTrueOfAStrideSample) {
+    const struct {
+        std::int64_t every;
+        std::int64_t first_row;
+        std::vector<std::string> parts;
+    } counted_cases[] = {
+        {1,
+         0,
+         {"set title \"Capital of a doubling player\"\n", "set title \"Lost series in each 10,000\"",
+          "intervals of 10,000 series", "Binomial(10000, 2^{−10})", "set xrange [-0.5:*]"}},
+        {7,
+         34,
+         {"set title \"Capital of a doubling player, every 7th line\"", "set title \"Lost series in each 70,000\"",
+          "intervals of 70,000 series", "Binomial(70000, 2^{−10})", "set xrange [33.5:*]"}},
+    };
+    for (const auto& c : counted_cases) {
+        SCOPED_TRACE(c.every);
+        chart counted = small_chart();
+        counted.every = c.every;
+        counted.histogram = {{c.first_row, 3, 2.5}, {c.first_row + 1, 7, 6.25}};
+        const std::string commands = chart_script(counted).commands;
+        for (const std::string& part : c.parts) {
+            EXPECT_EQ(occurrences(commands, part), 1u) << part;
+        }
+        EXPECT_EQ(occurrences(commands, "$residual using"), 0u);
+    }
+
+    chart followed = small_chart();
+    followed.every = 100'000'000;
+    followed.histogram.clear();
+    followed.drift_residual = {{10001, -2286}, {2149590001, 111}};
+    const gnuplot_script far = chart_script(followed);
+    EXPECT_EQ(occurrences(far.commands, "Capital of a doubling player, every 100,000,000th line"), 1u);
+    EXPECT_EQ(occurrences(far.commands, "Lost series in each"), 0u);
+    EXPECT_EQ(occurrences(far.commands, "$histogram using"), 0u);
+    EXPECT_EQ(
+        occurrences(far.commands, "set title \"Capital less the drift line, lines 1,000,000,000,000 series apart\""),
+        1u);
+    EXPECT_EQ(occurrences(far.commands, "$residual using 1:2"), 1u);
+    EXPECT_EQ(occurrences(far.commands, "908288 with lines"), 1u);
+    EXPECT_EQ(occurrences(far.commands, "-400384 with lines"), 1u);
+    EXPECT_EQ(data_block(far.data, "residual"), (std::vector<std::vector<double>>{{10001, -2286}, {2149590001, 111}}));
+}
+
 // The rate panel's log axis is labelled in powers of ten from a decade on; a shorter span
 // would show none, so it gets round ticks in the other axes' form instead.
 TEST(GnuplotScript, LabelsTheRateAxisEvenWhenItSpansLessThanADecade) {

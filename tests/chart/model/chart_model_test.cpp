@@ -97,5 +97,46 @@ TEST(ChartModel, PeriodBoundariesOnlyWhenFewEnoughToSee) {
     EXPECT_FALSE(two_line_chart(21 * period / 10000 + 1).drift.empty());
 }
 
+// A sample of every K-th line counts the lost series per K * 10,000 between its lines while
+// that is at most a hundredth of a period (K up to 1074); over longer strides it keeps the
+// capital less the drift line at each line instead.
+TEST(ChartModel, StrideSampleCountsLossesPerStrideOrFollowsTheDriftLine) {
+    // A thousand lines 1074 apart, 10,486 to 10,490 lost between them, at the law's mean.
+    chart_builder short_stride{1074};
+    std::int64_t losses = 12;
+    for (std::int64_t k = 0; k < 1000; ++k) {
+        losses += k == 0 ? 0 : 10'486 + k % 5;
+        short_stride.add(point_at(1 + 1074 * k, losses));
+    }
+    const chart counted = short_stride.finish();
+    EXPECT_EQ(counted.every, 1074);
+    EXPECT_TRUE(counted.drift_residual.empty());
+    ASSERT_GE(counted.histogram.size(), 3u);
+    const auto row = [&](std::int64_t lost) {
+        return counted.histogram[static_cast<std::size_t>(lost - counted.histogram.front().lost)];
+    };
+    EXPECT_EQ(row(10'486).seen, 199u);
+    EXPECT_EQ(row(10'490).seen, 200u);
+    EXPECT_EQ(row(10'491).seen, 0u);
+    EXPECT_DOUBLE_EQ(row(10'491).expected, 999 * binomial_chance(10'491, 10'740'000));
+    // The rows span the law's tails, where fewer than half an interval is expected, not from 0.
+    const auto& rows = counted.histogram;
+    EXPECT_LT(rows.front().expected, 0.5);
+    EXPECT_GE(rows[1].expected, 0.5);
+    EXPECT_GE(rows[rows.size() - 2].expected, 0.5);
+    EXPECT_LT(rows.back().expected, 0.5);
+    EXPECT_GT(rows.front().lost, 10'000);
+
+    chart_builder long_stride{1075};
+    long_stride.add(point_at(1, 12));
+    long_stride.add(point_at(1076, 12 + 10'500));
+    const chart followed = long_stride.finish();
+    EXPECT_TRUE(followed.histogram.empty());
+    ASSERT_EQ(followed.drift_residual.size(), 2u);
+    const double x = 10'760'001;
+    EXPECT_EQ(followed.drift_residual[1].x, x);
+    EXPECT_NEAR(followed.drift_residual[1].y, x - 1024.0 * 10'512 + 63'425 * x / period, 1e-6);
+}
+
 }  // namespace
 }  // namespace plot_capital

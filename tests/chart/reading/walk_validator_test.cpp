@@ -61,13 +61,14 @@ TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
     EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
 }
 
-// The program plays 10,000 series between two lines: a line may lose every one of them, and
-// not one more.
-TEST(WalkValidator, TakesAtMostTenThousandMoreLostSeriesInOneLine) {
-    for (const std::int64_t more : {9'999, 10'000, 10'001}) {
+// Between two lines the program plays 10,000 series, of which this generator loses at most
+// 1,287 (9 at its rate, 391 + 886 as far as its count strays from the rate, 1 for the
+// rounding): a line may add that many lost series, and not one more.
+TEST(WalkValidator, TakesAtMostTheGeneratorsLostSeriesInOneLine) {
+    for (const std::int64_t more : {0, 1'286, 1'287, 1'288, 10'000, 10'001}) {
         SCOPED_TRACE(more);
         const std::vector<progress_line> lines{printed_at(1, 12), printed_at(2, 12 + more)};
-        if (more <= 10'000) {
+        if (more <= 1'287) {
             EXPECT_EQ(accept_all(lines)[1], (walk_point{2, 20001, 12 + more, 20001 - 1024 * (12 + more)}));
         } else {
             EXPECT_THROW(accept_all(lines), chart_error);

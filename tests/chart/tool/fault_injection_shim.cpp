@@ -4,6 +4,9 @@
 //
 //   tmpfile          open() and openat() with O_TMPFILE fail with EOPNOTSUPP, as on a file
 //                    system that makes no unnamed files
+//   tmpfile_eisdir   the same with EISDIR, as on a kernel that knows no O_TMPFILE
+//   tmpfile_einval   the same with EINVAL, as on a file system that refuses the flag
+//   fixed_random     getrandom() gives zeros: every random name is the same, and known
 //   link_empty_path  linkat() with AT_EMPTY_PATH fails with ENOENT, as before Linux 6.10 for a
 //                    user without CAP_DAC_READ_SEARCH
 //   fsync            fsync() of a regular file fails with EIO
@@ -30,7 +33,8 @@
 namespace {
 
 struct faults {
-    bool tmpfile = false;
+    int tmpfile = 0;  // the errno of an O_TMPFILE open, or 0
+    bool fixed_random = false;
     bool link_empty_path = false;
     bool fsync = false;
     bool fsync_directory = false;
@@ -55,7 +59,11 @@ bool listed(const char* list, const char* name) {
 
 __attribute__((constructor)) void read_faults() {
     if (const char* list = std::getenv("PLOT_CAPITAL_FAULTS")) {
-        chosen.tmpfile = listed(list, "tmpfile");
+        chosen.tmpfile = listed(list, "tmpfile")          ? EOPNOTSUPP
+                         : listed(list, "tmpfile_eisdir") ? EISDIR
+                         : listed(list, "tmpfile_einval") ? EINVAL
+                                                          : 0;
+        chosen.fixed_random = listed(list, "fixed_random");
         chosen.link_empty_path = listed(list, "link_empty_path");
         chosen.fsync = listed(list, "fsync");
         chosen.fsync_directory = listed(list, "fsync_directory");
@@ -97,8 +105,8 @@ int openat(int directory_fd, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = mode_argument(flags, arguments);
     va_end(arguments);
-    if (chosen.tmpfile && is_tmpfile(flags)) {
-        return failed(EOPNOTSUPP);
+    if (chosen.tmpfile != 0 && is_tmpfile(flags)) {
+        return failed(chosen.tmpfile);
     }
     return next<int(int, const char*, int, ...)>("openat")(directory_fd, path, flags, mode);
 }
@@ -153,6 +161,14 @@ int renameat2(int from_directory, const char* from, int to_directory, const char
     }
     return next<int(int, const char*, int, const char*, unsigned)>("renameat2")(from_directory, from, to_directory, to,
                                                                                 flags);
+}
+
+ssize_t getrandom(void* buffer, size_t size, unsigned flags) {
+    if (chosen.fixed_random) {
+        std::memset(buffer, 0, size);
+        return static_cast<ssize_t>(size);
+    }
+    return next<ssize_t(void*, size_t, unsigned)>("getrandom")(buffer, size, flags);
 }
 
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {

@@ -39,8 +39,16 @@ TEST_F(PlotCapital, TheSlowerPathsWriteTheSameChart) {
         bool replacing;
         bool to_standard_output;
     } cases[] = {
-        {"tmpfile", false, false},         {"tmpfile", true, false},         {"tmpfile", false, true},
-        {"link_empty_path", false, false}, {"link_empty_path", true, false}, {"tmpfile,link_empty_path", true, false},
+        {"tmpfile", false, false},
+        {"tmpfile", true, false},
+        {"tmpfile", false, true},
+        {"link_empty_path", false, false},
+        {"link_empty_path", true, false},
+        {"tmpfile,link_empty_path", true, false},
+        // Every error that says no unnamed file is made here takes the named fallback.
+        {"tmpfile_eisdir", true, false},
+        {"tmpfile_einval", true, false},
+        {"tmpfile_einval", false, true},
     };
     for (const auto& c : cases) {
         if (c.replacing) {
@@ -124,6 +132,21 @@ bool is_random_name(const std::string& name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// A named chart is made only under a name nobody has taken: a file planted under the name the
+// tool draws (here every name drawn is the same) is neither written nor replaced.
+TEST_F(PlotCapital, ANamedChartIsNeverMadeOverAFileOfItsName) {
+    const fs::path planted = directory / ".plot-capital-AAAAAAAAAAAA.png";
+    std::ofstream{planted} << "planted";
+    fs::permissions(planted, fs::perms{0666});
+    std::ofstream{chart} << "an older chart";
+    const tool_result result = run(fixture(), {}, with_faults("tmpfile,fixed_random"));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: cannot write a chart in " + directory.string() + ": File exists\n");
+    EXPECT_EQ(contents_of(planted), "planted");
+    EXPECT_EQ(contents_of(chart), "an older chart");
+    EXPECT_EQ(files_in(directory), (std::vector<std::string>{".plot-capital-AAAAAAAAAAAA.png", "chart.png"}));
+}
+
 // A named chart in the making has a random name, and every signal that ends the tool and can
 // be caught removes it first.
 TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
@@ -143,6 +166,7 @@ TEST_F(PlotCapital, ASignalLeavesNoNamedChart) {
         const std::vector<std::string> making = files_in(directory);
         ASSERT_EQ(making.size(), 1u) << signal;
         EXPECT_TRUE(is_random_name(making[0])) << making[0];
+        EXPECT_EQ(fs::status(directory / making[0]).permissions(), fs::perms{0600}) << "private while it is made";
         names.insert(making[0]);
         EXPECT_EQ(making[0].find(std::to_string(running.pid())), std::string::npos) << making[0];
         const int status = running.stop(signal);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,17 @@ TEST_F(PlotCapital, TheVectorChartsCarryTheChartsTitle) {
     ASSERT_EQ(info.exit_code, 0) << info.err;
     EXPECT_NE(info.out.find("Title:           Capital of a doubling player\n"), std::string::npos) << info.out;
     EXPECT_EQ(info.err, "");
+    // A sample's title says which one it is: the fixture's odd lines, every 2nd.
+    std::string odd_lines;
+    std::istringstream lines{fixture()};
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (++number % 2 == 1) {
+            odd_lines += line + "\n";
+        }
+    }
+    ASSERT_EQ(run_tool(tool, {"--every", "2", "-o", svg.string()}, plain_environment, odd_lines).exit_code, 0);
+    EXPECT_NE(contents_of(svg).find("<title>Capital of a doubling player, every 2nd line</title>"), std::string::npos);
 }
 
 // The page's text is the size of the image's: the chart's title, rendered from each at 96

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "plot_capital/chart_file/chart_file.h"
+#include "plot_capital/gnuplot/gnuplot_process.h"
 #include "tests/chart/tool/plot_capital_fixture.h"
 #include "tests/chart/tool/tool_run.h"
 #include "tests/support/child_process.h"
@@ -191,23 +193,32 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
         const char* name;
         std::string command;
         fs::path scratch;
+        std::string output;
         std::string reason;
         bool needs_unshare;
     } cases[] = {
-        {"missing", "exec \"$0\" \"$@\"", absent, "No such file or directory", false},
+        {"missing", "exec \"$0\" \"$@\"", absent, chart.string(), "No such file or directory", false},
         {"full",
          "mount -t tmpfs -o size=256k none \"$TMPDIR\" && head -c 262144 /dev/zero > \"$TMPDIR/fill\"; exec \"$0\" "
          "\"$@\"",
-         full, "No space left on device", true},
+         full, chart.string(), "No space left on device", true},
+        // Room for gnuplot's data but not for the chart as well, which a descriptor's chart is
+        // made beside it.
+        {"room for the data alone",
+         "mount -t tmpfs -o size=" + std::to_string((gnuplot_process::data_reserve + (64 << 10)) >> 10) +
+             "k none \"$TMPDIR\" && exec \"$0\" \"$@\"",
+         full, "-", "No space left on device", true},
     };
     const bool unshare = private_mounts_allowed();
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(nowhere, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needs_unshare && !unshare) {
             std::cout << "[  SKIPPED ] " << c.name << ": a full file system is made only as root\n";
             continue;
         }
-        const std::vector<std::string> tool_and_output{tool, "-o", chart.string()};
+        const std::vector<std::string> tool_and_output{tool, "-o", c.output};
         std::vector<std::string> arguments{"-c", c.command};
         arguments.insert(arguments.end(), tool_and_output.begin(), tool_and_output.end());
         if (c.needs_unshare) {
@@ -218,7 +229,7 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
         child_process running_tool{c.needs_unshare ? unshare_program : "/bin/sh",
                                    arguments,
                                    {"PATH=/usr/bin:/bin", "TMPDIR=" + c.scratch.string()},
-                                   STDOUT_FILENO,
+                                   nowhere,
                                    err.write,
                                    input.read};
         err.close_write();
@@ -231,8 +242,61 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
             std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0),
             "plot-capital: cannot make a scratch file for gnuplot in " + c.scratch.string() + ": " + c.reason + "\n");
     }
+    close(nowhere);
     EXPECT_FALSE(fs::exists(chart));
     EXPECT_TRUE(fs::is_empty(full));
+}
+
+// While gnuplot draws a descriptor's chart, the room reserved for the chart is still held for
+// it, and what gnuplot's data did not need is given back. The fake gnuplot, once it has read
+// the whole script, says how much room is left in the scratch folder.
+TEST_F(PlotCapital, WhileGnuplotDrawsTheChartsRoomIsHeldAndTheRestGivenBack) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    constexpr std::size_t size = std::size_t{4} << 20;
+    const std::string script = "mkdir \"$3/tmp\" && mount -t tmpfs -o size=" + std::to_string(size >> 10) +
+                               "k none \"$3/tmp\" || exit 99\n"
+                               "TMPDIR=\"$3/tmp\" PATH=\"$3/bin:$PATH\" \"$1\" -o - \"$2\" >/dev/null\n";
+    fake_gnuplot(directory / "bin", "cat >/dev/null; echo $(( $(stat -f -c '%a * %S' \"$TMPDIR\") )) >&2; exit 1");
+    const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
+    const std::string start = "plot-capital: gnuplot failed: ";
+    ASSERT_TRUE(result.err.starts_with(start)) << result.err;
+    const std::size_t free = std::stoul(result.err.substr(start.size()));
+    // Gone: the chart's room and the data's few pages; the rest of the data's room is back.
+    EXPECT_LE(free, size - chart_file::chart_reserve);
+    EXPECT_GE(free, size - chart_file::chart_reserve - (std::size_t{64} << 10));
+}
+
+// With PATH unset or empty gnuplot is looked for where the system keeps its programs, never
+// in the current directory, where anyone may have left a program of that name; where it is
+// not found, the message says where it was looked for.
+TEST_F(PlotCapital, GnuplotIsLookedForInTheSystemsPathNeverTheCurrentDirectory) {
+    fake_gnuplot(directory, "touch \"" + (directory / "planted-ran").string() + "\"; exit 1");
+    const struct {
+        const char* name;
+        const char* path_setting;
+        std::string message;  // empty: the chart is drawn
+    } cases[] = {
+        {"PATH unset", "unset PATH", ""},
+        {"PATH empty", "export PATH=", ""},
+        {"PATH without gnuplot", "export PATH=/nonexistent:/nowhere",
+         "plot-capital: gnuplot is not installed (looked for in /nonexistent:/nowhere); on Debian or Ubuntu: sudo "
+         "apt-get install gnuplot-nox\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = "cd \"$1\" && " + std::string(c.path_setting) + " && exec \"$0\" -o chart.png";
+        const tool_result result =
+            run_tool("/bin/sh", {"-c", script, tool, directory.string()}, plain_environment, fixture());
+        EXPECT_FALSE(fs::exists(directory / "planted-ran"));
+        if (c.message.empty()) {
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(chart)));
+        } else {
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_EQ(result.err, c.message);
+        }
+        fs::remove(chart);
+    }
 }
 
 // However much gnuplot complains, before its script or after, the tool keeps only the start,

@@ -157,6 +157,18 @@ TEST_F(PlotCapital, AFailureSaysWhyInOneLineAndKeepsTheOldChart) {
          plain_environment,
          "it is a directory"},
         {"no such input", "", {(directory / "absent.txt").string()}, plain_environment, "absent.txt: No such file"},
+        // A line end in a name would break the message's one line: the name is quoted.
+        {"an input named with a line end",
+         "",
+         {(directory / "in\nput.txt").string()},
+         plain_environment,
+         "plot-capital: \"" + directory.string() + "/in\\x0aput.txt\": No such file or directory\n"},
+        {"a folder named with a line end",
+         lines,
+         {"-o", (directory / "new\nfolder" / "chart.png").string()},
+         plain_environment,
+         "plot-capital: cannot write a chart in \"" + directory.string() +
+             "/new\\x0afolder\": No such file or directory\n"},
         {"the stream's first lines taken for line 268435457",
          lines,
          {"--first-line", "268435457"},
@@ -271,6 +283,27 @@ TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
     const tool_result help = run_tool(tool, {"--help"}, plain_environment, "");
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_EQ(help.out.substr(0, 20), "usage: plot-capital ");
+}
+
+// The help is what was asked for: where it cannot be written, the tool fails and says so.
+TEST_F(PlotCapital, HelpThatCannotBeWrittenFails) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const struct {
+        const char* name;
+        int output_fd;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", full, "No space left on device"},
+        {"standard output closed", martingale::child_process::closed, "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tool_result result = run_tool(tool, {"-h"}, plain_environment, "", c.output_fd);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: cannot write the help: " + std::string(c.reason) + "\n");
+    }
+    close(full);
 }
 
 // With no INPUT a terminal on standard input gets the usage; "-" asks for standard input, and

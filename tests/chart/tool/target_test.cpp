@@ -5,6 +5,7 @@
 // owner of, and a bind-mounted file written in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,6 +69,84 @@ TEST_F(PlotCapital, ANameOfADescriptorWritesToTheDescriptor) {
     }
 }
 
+// However the name of standard output is spelt, and through a link too, it is standard
+// output: the chart is appended to the log it writes to and the summary goes to standard
+// error. A name of the log itself is refused: replaced, the log would be lost and the summary
+// written to the old file, unlinked. In a /dev of its own, as above.
+TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    const tool_result reference = run(fixture());
+    ASSERT_EQ(reference.exit_code, 0) << reference.err;
+    fs::remove(chart);
+    fs::create_symlink("/dev/stdout", directory / "to-stdout");
+    fs::create_symlink("log.txt", directory / "to-log");
+    const std::string log = (directory / "log.txt").string();
+    const struct {
+        std::string output;
+        const char* refused_as;  // the stream whose file it names; nullptr: written to standard output
+        const char* errors;      // where standard error goes
+    } cases[] = {
+        {"//dev/stdout", nullptr, "\"$3/err.txt\""},
+        {"/dev//stdout", nullptr, "\"$3/err.txt\""},
+        {"/dev/./stdout", nullptr, "\"$3/err.txt\""},
+        {"/dev/../dev/stdout", nullptr, "\"$3/err.txt\""},
+        {"/proc/self/fd//1", nullptr, "\"$3/err.txt\""},
+        {"/proc/self/fd/./1", nullptr, "\"$3/err.txt\""},
+        {"/proc/thread-self/fd/1", nullptr, "\"$3/err.txt\""},
+        {(directory / "to-stdout").string(), nullptr, "\"$3/err.txt\""},
+        {log, "standard output", "\"$3/err.txt\""},
+        {(directory / "to-log").string(), "standard output", "\"$3/err.txt\""},
+        {(directory / "." / "log.txt").string(), "standard output", "\"$3/err.txt\""},
+        {(directory / "err.txt").string(), "standard error", "\"$3/err.txt\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::ofstream{directory / "log.txt"} << "earlier lines\n";
+        std::ofstream{directory / "err.txt"} << "";
+        const std::string script =
+            "mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && ln -s /proc/self/fd /dev/fd &&"
+            " ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr || exit 99\n"
+            "\"$1\" --format png -o \"$4\" \"$2\" >>\"$3/log.txt\" 2>>" +
+            std::string(c.errors) + "\necho \"status $?\"\n";
+        const tool_result result =
+            in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string(), c.output});
+        const std::string logged = contents_of(directory / "log.txt");
+        ASSERT_TRUE(logged.starts_with("earlier lines\n")) << "the log is lost";
+        if (c.refused_as == nullptr) {
+            EXPECT_EQ(result.out, "status 0\n") << contents_of(directory / "err.txt");
+            EXPECT_TRUE(is_whole_png(logged.substr(14)));
+            EXPECT_EQ(contents_of(directory / "err.txt"), reference.out);
+        } else {
+            EXPECT_EQ(result.out, "status 1\n");
+            EXPECT_EQ(logged, "earlier lines\n");
+            EXPECT_EQ(contents_of(directory / "err.txt"), "plot-capital: cannot write the chart to " + c.output +
+                                                              ": -o names the file " + c.refused_as + " writes to\n");
+        }
+    }
+    EXPECT_EQ(files_in(directory), (std::vector<std::string>{"err.txt", "log.txt", "to-log", "to-stdout"}));
+}
+
+// A chart is no text: written to a terminal it would only garble it. It goes to standard
+// output only when that is a file or a pipe.
+TEST_F(PlotCapital, AChartIsNotWrittenToATerminal) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(screen, 0);
+    for (const char* output : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(output);
+        const tool_result result = run_tool(tool, {"-o", output}, plain_environment, fixture(), screen);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " +
+                                  std::string(output == std::string("-") ? "standard output" : output) +
+                                  ": it is a terminal; redirect it to a file or a pipe\n");
+    }
+    close(screen);
+    close(terminal);
+}
+
 // bash (sh takes descriptors of one digit only) gives the tool descriptor 12, or 8, on the
 // pipe the test reads; a name is a descriptor's only when all that follows the folder is digits.
 TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
@@ -106,11 +185,15 @@ TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
         const char* message;
     } cases[] = {
         {"/dev/fd/9", "cannot write the chart to /dev/fd/9: Bad file descriptor"},
+        // With a slash at its end a name stands for a directory; standard output is a file.
+        {"/dev/fd/1/", "cannot write the chart to /dev/fd/1/: Not a directory"},
+        {"/proc/", "cannot write the chart to /proc/: it is a directory"},
+        {"/nowhere/", "cannot write the chart to /nowhere/: No such file or directory"},
         // Standard input, here a file open for reading and writing, is the input.
         {"/proc/self/fd/0", "cannot write the chart to /proc/self/fd/0: it is the input"},
     };
     for (const auto& c : cases) {
-        const tool_result result = run_tool(tool, {"-o", c.output}, plain_environment, fixture());
+        const tool_result result = run_tool(tool, {"-o", c.output, "--format", "png"}, plain_environment, fixture());
         EXPECT_EQ(result.exit_code, 1) << c.output;
         EXPECT_EQ(result.err, "plot-capital: " + std::string(c.message) + "\n");
         EXPECT_EQ(result.out, "");
@@ -152,6 +235,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         {"to-absolute", "", ""},  // the file's absolute path
         {"dangling", "../files/missing.png", "it is a link that points nowhere"},
         {"to-folder", "../folder", "it is a link to a directory"},
+        {"to-folder-slash", "../folder/", "it is a link to a directory"},
         {"to-null", "/dev/null", "it is a link to something that is not a regular file"},
         {"loop", "loop", "Too many levels of symbolic links"},
     };
@@ -177,8 +261,9 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"});
         EXPECT_TRUE(fs::is_empty(directory / "folder"));
     }
-    EXPECT_EQ(files_in(directory / "links"), (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file",
-                                                                       "to-folder", "to-link", "to-null"}));
+    EXPECT_EQ(files_in(directory / "links"),
+              (std::vector<std::string>{"dangling", "loop", "to-absolute", "to-file", "to-folder", "to-folder-slash",
+                                        "to-link", "to-null"}));
 }
 
 TEST_F(PlotCapital, TheInputIsNeverTheOutput) {
@@ -311,14 +396,22 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
     const struct {
         const char* name;
         uid_t file_owner;
+        uid_t directory_owner;
         std::vector<std::string> users;
         bool replaced;
     } cases[] = {
-        {"nobody's file, as nobody", 65534, {"--reuid=nobody", "--regid=nogroup"}, true},
-        {"root's file, as nobody with root the real user", 0, {"--ruid=0", "--euid=nobody", "--regid=nogroup"}, false},
+        {"nobody's file, as nobody", 65534, 0, {"--reuid=nobody", "--regid=nogroup"}, true},
+        {"root's file, as nobody with root the real user",
+         0,
+         0,
+         {"--ruid=0", "--euid=nobody", "--regid=nogroup"},
+         false},
+        {"root's file, as nobody, the directory's owner", 0, 65534, {"--reuid=nobody", "--regid=nogroup"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(chown(sticky.c_str(), c.directory_owner, 0), 0);
+        fs::permissions(sticky, fs::perms{01777});
         const fs::path target = sticky / "chart.png";
         std::ofstream{target} << "an older chart";
         ASSERT_EQ(chown(target.c_str(), c.file_owner, 65534), 0);
@@ -340,6 +433,109 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
         }
         EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
         fs::remove(target);
+    }
+}
+
+// In a sticky directory that anyone may write to, as /tmp, another user's link may point at
+// any file of the tool's user: it is followed only when it is the user's own or the
+// directory owner's, whatever the system's own setting for the links it follows, and refused
+// before the input is read. Every link on the way is held to the rule.
+TEST_F(PlotCapital, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link another user";
+    }
+    const fs::path victim = directory / "thesis.png";
+    const fs::path shared = directory / "shared";
+    const struct {
+        const char* name;
+        fs::perms mode;
+        uid_t directory_owner;
+        uid_t link_owner;
+        bool through_own_link;  // the output is root's own link to the planted one
+        bool followed;
+    } cases[] = {
+        {"nobody's link in root's sticky directory open to all", fs::perms{01777}, 0, 65534, false, false},
+        {"nobody's link, reached through root's own", fs::perms{01777}, 0, 65534, true, false},
+        {"root's own link", fs::perms{01777}, 0, 0, false, true},
+        {"nobody's link in nobody's sticky directory", fs::perms{01777}, 65534, 65534, false, true},
+        {"nobody's link in a directory open to all, not sticky", fs::perms{0777}, 0, 65534, false, true},
+        {"nobody's link in a sticky directory open to its group", fs::perms{01775}, 0, 65534, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(shared);
+        fs::permissions(shared, c.mode);
+        ASSERT_EQ(chown(shared.c_str(), c.directory_owner, 0), 0);
+        std::ofstream{victim} << "the victim's thesis";
+        fs::create_symlink(victim, shared / "report.png");
+        ASSERT_EQ(lchown((shared / "report.png").c_str(), c.link_owner, 65534), 0);
+        fs::path output = shared / "report.png";
+        if (c.through_own_link) {
+            fs::create_symlink("report.png", shared / "mine.png");
+            output = shared / "mine.png";
+        }
+        if (c.followed) {
+            const tool_result result = run_tool(tool, {"-o", output.string()}, plain_environment, fixture());
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(victim)));
+        } else {
+            const std::optional<tool_result> result = run_on_endless_input(tool, {"-o", output.string()});
+            ASSERT_TRUE(result) << "still reading its input";
+            EXPECT_EQ(result->exit_code, 1);
+            EXPECT_EQ(result->err, "plot-capital: cannot write the chart to " + output.string() +
+                                       ": it is another user's link in a directory where anyone may make links\n");
+            EXPECT_EQ(contents_of(victim), "the victim's thesis");
+        }
+        EXPECT_TRUE(fs::is_symlink(shared / "report.png"));
+        fs::remove_all(shared);
+    }
+}
+
+// A chart is no program: a replaced file's set-user-ID, set-group-ID and sticky bits are not
+// kept, its permission bits are.
+TEST_F(PlotCapital, AReplacedFileLosesItsSetIdAndStickyBits) {
+    const struct {
+        fs::perms before;
+        fs::perms after;
+    } cases[] = {
+        {fs::perms{04755}, fs::perms{0755}},
+        {fs::perms{02755}, fs::perms{0755}},
+        {fs::perms{01644}, fs::perms{0644}},
+        {fs::perms{07640}, fs::perms{0640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.before));
+        std::ofstream{chart} << "an older chart";
+        fs::permissions(chart, c.before);
+        ASSERT_EQ(fs::status(chart).permissions(), c.before);
+        const tool_result result = run(fixture());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(fs::status(chart).permissions(), c.after);
+        EXPECT_TRUE(is_whole_png(contents_of(chart)));
+        fs::remove(chart);
+    }
+}
+
+// A drop box, a directory its users may write to and search but not read (mode 0333), takes
+// a new chart or a new one over the old: naming a file there needs no right to read it.
+TEST_F(PlotCapital, ADropBoxTakesTheChart) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as nobody, who may not read the drop box";
+    }
+    const fs::path box = directory / "box";
+    fs::create_directory(box);
+    fs::permissions(directory, fs::perms{0711});
+    ASSERT_EQ(chown(box.c_str(), 65534, 65534), 0);
+    fs::permissions(box, fs::perms{0333});
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "over the old chart" : "a new chart");
+        const tool_result result =
+            run_tool("/usr/bin/setpriv",
+                     {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool, "-o", (box / "chart.png").string()},
+                     plain_environment, fixture());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_TRUE(is_whole_png(contents_of(box / "chart.png")));
+        EXPECT_EQ(files_in(box), std::vector<std::string>{"chart.png"});
     }
 }
 
@@ -402,16 +598,22 @@ TEST_F(PlotCapital, ABindMountedFileIsWrittenInPlace) {
         "mkdir \"$3/m\" \"$3/tmp\" && mount -t tmpfs tmpfs \"$3/m\" &&"
         " yes 'an older chart, longer than the new one' | head -c 300000 > \"$3/m/volume\" &&"
         " echo old > \"$3/m/chart.png\" && mount --bind \"$3/m/volume\" \"$3/m/chart.png\" || exit 99\n"
-        "TMPDIR=\"$3/tmp\" \"$1\" -o \"$3/m/chart.png\" \"$2\" >/dev/null\n"
+        "TMPDIR=\"$3/tmp\" PATH=\"$3/bin:$PATH\" \"$1\" -o \"$3/m/chart.png\" \"$2\" >/dev/null\n"
         "echo \"status $?\"\n"
         "cp \"$3/m/volume\" \"$3/volume.png\"\n"
         "ls -A \"$3/m\" \"$3/tmp\" | tr '\\n' ' '\n"
         "mount -o remount,bind,ro \"$3/m/chart.png\" || exit 99\n"
         "\"$1\" -o \"$3/m/chart.png\" </dev/null\n"
         "echo \"status $?\"\n";
+    // gnuplot, which lists the descriptors it was given, is given none on the file.
+    fake_gnuplot(directory / "bin", "ls -l /proc/$$/fd > \"" + (directory / "descriptors.txt").string() +
+                                        "\"; exec /usr/bin/gnuplot \"$@\"");
     const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
     EXPECT_EQ(result.out,
               "status 0\n" + directory.string() + "/m: chart.png volume  " + directory.string() + "/tmp: status 1\n");
+    EXPECT_NE(contents_of(directory / "descriptors.txt").find("gnuplot"), std::string::npos);
+    EXPECT_EQ(contents_of(directory / "descriptors.txt").find("/m/"), std::string::npos)
+        << contents_of(directory / "descriptors.txt");
     EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + directory.string() +
                               "/m/chart.png: Read-only file system\n");
     EXPECT_TRUE(is_whole_png(contents_of(directory / "volume.png")));

@@ -92,10 +92,15 @@ void chart_file::make_file() {
     const std::string directory = scratch_directory();
     const int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory_fd < 0) {
-        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+        throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(errno));
     }
     try {
         make_file_in(directory_fd, directory);
+        // Room for the chart beside gnuplot's data, so that a scratch folder without it fails
+        // now; gnuplot writes the chart into the room reserved.
+        if (const int error = reserve_room(fd_, chart_reserve); error != 0) {
+            throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(error));
+        }
     } catch (...) {
         close(directory_fd);
         throw;
@@ -109,7 +114,7 @@ void chart_file::make_file_in(int directory_fd, const std::string& directory) {
     std::string* kept_name = target_.where() == chart_target::kind::file ? &temporary_ : nullptr;
     fd_ = private_file(directory_fd, chart_suffix(format_), kept_name);
     if (fd_ < 0) {
-        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(errno));
+        throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(errno));
     }
 }
 
@@ -201,8 +206,9 @@ void chart_file::commit_file() {
             fail(error);
         }
     }
-    // The new name is on disk only once its directory is.
-    if (fsync(directory_fd) != 0) {
+    // The new name is on disk only once its directory is; a directory that cannot be read
+    // cannot be synced, and the system writes it in its own time.
+    if (target_.directory_readable() && fsync(directory_fd) != 0) {
         throw chart_error("the chart is " + target_.shown() +
                           " but its directory is not on disk: " + std::strerror(errno));
     }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <string>
 
 #include "plot_capital/chart_file/chart_target.h"
@@ -33,6 +34,10 @@ namespace plot_capital {
 // the instant between its link under a random name and the rename that replaces the file.
 class chart_file {
 public:
+    // The scratch space reserved at the start for a chart made in the scratch folder: some
+    // three times the largest chart drawn here.
+    static constexpr std::size_t chart_reserve = std::size_t{1} << 20;
+
     // Checks the target (chart_target) and makes the chart's file. Throws chart_error when
     // the chart cannot go to `output` or its file cannot be made. `input_fd` is the input,
     // which the chart may not replace; `format` the chart's.

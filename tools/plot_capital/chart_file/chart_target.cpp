@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
-#include <memory>
+#include <utility>
+#include <vector>
 
 #include "plot_capital/vocabulary/chart_error.h"
 
@@ -14,20 +16,51 @@ namespace plot_capital {
 
 namespace {
 
-// The descriptor that `output` names, if it names one.
+// `path` with its empty and "." parts left out and each ".." taking the part before it away:
+// "//dev/./stdout" and "/dev/../dev/stdout" are "/dev/stdout". Only for comparing names.
+std::string lexically_normal(const std::string& path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string normal = path.starts_with('/') ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        normal.append(i > 0 ? "/" : "").append(parts[i]);
+    }
+    return normal;
+}
+
+// The descriptor that `output` names, if it names one, however the name is spelt. A name
+// that ends in "/" names a directory, never a descriptor.
 std::optional<int> named_descriptor(const std::string& output) {
-    if (output == "-" || output == "/dev/stdout") {
+    if (output == "-") {
         return STDOUT_FILENO;
     }
-    if (output == "/dev/stderr") {
+    if (output.empty() || output.back() == '/') {
+        return std::nullopt;
+    }
+    const std::string normal = lexically_normal(output);
+    if (normal == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (normal == "/dev/stderr") {
         return STDERR_FILENO;
     }
-    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        if (!output.starts_with(prefix) || output.size() == prefix.size() || output.size() - prefix.size() > 9) {
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (!normal.starts_with(prefix) || normal.size() == prefix.size() || normal.size() - prefix.size() > 9) {
             continue;
         }
         int fd = 0;
-        for (const char digit : output.substr(prefix.size())) {
+        for (const char digit : normal.substr(prefix.size())) {
             if (digit < '0' || digit > '9') {
                 return std::nullopt;
             }
@@ -59,42 +92,81 @@ bool is_mount_root(int directory_fd, const std::string& name, const struct stat&
 
 // In a sticky directory only the file's owner, the directory's owner or a privileged user
 // may replace a file.
-bool may_replace(int directory_fd, const struct stat& file) {
-    struct stat directory {};
-    if (fstat(directory_fd, &directory) != 0 || (directory.st_mode & S_ISVTX) == 0) {
+bool may_replace(const struct stat& directory, const struct stat& file) {
+    if ((directory.st_mode & S_ISVTX) == 0) {
         return true;
     }
     const uid_t user = geteuid();
     return user == 0 || user == file.st_uid || user == directory.st_uid;
 }
 
+// In a sticky directory that anyone may write to, a link is followed only when it is the
+// user's own or the directory owner's: another user's link there may point at anything of the
+// user's. The kernel applies the same rule to the links it follows where the system asks it
+// to; the links followed here are read by the tool, so it applies the rule itself, always.
+bool may_follow(const struct stat& directory, const struct stat& link) {
+    const bool open_to_all = (directory.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !open_to_all || link.st_uid == geteuid() || link.st_uid == directory.st_uid;
+}
+
+// The standard stream that writes to the file `target`, if one does: "standard output" or
+// "standard error".
+const char* standard_stream_writing_to(const struct stat& target) {
+    for (const auto& [fd, name] : {std::pair{STDOUT_FILENO, "standard output"}, {STDERR_FILENO, "standard error"}}) {
+        struct stat stream {};
+        if (fstat(fd, &stream) == 0 && same_file(target, stream)) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// The text of the link `name` in `directory_fd`. Throws chart_error after `failure`.
+std::string link_text(int directory_fd, const std::string& name, const std::string& failure) {
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = readlinkat(directory_fd, name.c_str(), text.data(), text.size());
+    if (n < 0 || static_cast<std::size_t>(n) == text.size()) {
+        throw chart_error(failure + std::strerror(n < 0 ? errno : ENAMETOOLONG));
+    }
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
 }  // namespace
 
 bool names_a_descriptor(const std::string& output) { return named_descriptor(output).has_value(); }
 
-chart_target::chart_target(const std::string& output, int input_fd) : output_(output), shown_(output) {
-    if (const std::optional<int> fd = named_descriptor(output)) {
-        where_ = kind::descriptor;
-        fd_ = *fd;
-        if (output == "-") {
-            shown_ = "standard output";
-        }
-        const std::string failure = "cannot write the chart to " + shown_ + ": ";
-        const int flags = fcntl(fd_, F_GETFL);
-        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
-            throw chart_error(failure + std::strerror(EBADF));
-        }
-        struct stat status {};
-        if (fstat(fd_, &status) == 0 && is_input(status, input_fd)) {
-            throw chart_error(failure + "it is the input");
-        }
-        return;
-    }
+chart_target::chart_target(const std::string& output, int input_fd) : output_(output), shown_(shown_name(output)) {
     try {
-        find_file(output, input_fd);
+        if (const std::optional<int> fd = named_descriptor(output)) {
+            use_descriptor(*fd, input_fd);
+        } else {
+            find_file(output, input_fd, 0);
+        }
     } catch (...) {
         close_files();
         throw;
+    }
+}
+
+void chart_target::use_descriptor(int fd, int input_fd) {
+    where_ = kind::descriptor;
+    fd_ = fd;
+    if (output_ == "-") {
+        shown_ = "standard output";
+    }
+    const std::string failure = "cannot write the chart to " + shown_ + ": ";
+    const int flags = fcntl(fd_, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        throw chart_error(failure + std::strerror(EBADF));
+    }
+    struct stat status {};
+    if (fstat(fd_, &status) == 0 && is_input(status, input_fd)) {
+        throw chart_error(failure + "it is the input");
+    }
+    // A chart is no text to read: written to a terminal it would only garble it.
+    if (isatty(fd_) != 0) {
+        throw chart_error(failure + "it is a terminal; redirect it to a file or a pipe");
     }
 }
 
@@ -111,10 +183,21 @@ void chart_target::close_files() {
     }
 }
 
-void chart_target::find_file(const std::string& path, int input_fd) {
-    const std::string failure = "cannot write the chart to " + output_ + ": ";
-    if (path.empty() || path.back() == '/') {
-        throw chart_error(failure + "it is a directory");
+void chart_target::find_file(const std::string& path, int input_fd, int links_followed) {
+    const std::string failure = "cannot write the chart to " + shown_ + ": ";
+    const bool followed = links_followed > 0;
+    if (followed) {
+        if (const std::optional<int> fd = named_descriptor(path)) {
+            use_descriptor(*fd, input_fd);
+            return;
+        }
+    }
+    if (path.back() == '/') {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0) {
+            throw chart_error(failure + std::strerror(errno));
+        }
+        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
     }
     const auto slash = path.rfind('/');
     directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -122,12 +205,26 @@ void chart_target::find_file(const std::string& path, int input_fd) {
     if (directory_fd_ >= 0) {
         close(directory_fd_);
     }
+    // A directory that its user may only write to and search (a drop box) is opened for the
+    // names in it alone.
+    directory_readable_ = true;
     directory_fd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_fd_ < 0 && errno == EACCES) {
+        directory_readable_ = false;
+        directory_fd_ = open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
     if (directory_fd_ < 0) {
-        throw chart_error("cannot write a chart in " + directory_ + ": " + std::strerror(errno));
+        if (followed && errno == ENOENT) {
+            throw chart_error(failure + "it is a link that points nowhere");
+        }
+        throw chart_error("cannot write a chart in " + shown_name(directory_) + ": " + std::strerror(errno));
     }
     if (name_ == "." || name_ == "..") {
-        throw chart_error(failure + "it is a directory");
+        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
+    }
+    struct stat directory {};
+    if (fstat(directory_fd_, &directory) != 0) {
+        throw chart_error("cannot write a chart in " + shown_name(directory_) + ": " + std::strerror(errno));
     }
     // A name too long for the directory fails here too (ENAMETOOLONG).
     struct stat status {};
@@ -135,40 +232,42 @@ void chart_target::find_file(const std::string& path, int input_fd) {
         if (errno != ENOENT) {
             throw chart_error(failure + std::strerror(errno));
         }
+        if (followed) {
+            throw chart_error(failure + "it is a link that points nowhere");
+        }
         return;
     }
     if (S_ISLNK(status.st_mode)) {
-        if (path != output_) {
-            throw chart_error(failure + "its link changed while it was followed");
+        if (!may_follow(directory, status)) {
+            throw chart_error(failure + "it is another user's link in a directory where anyone may make links");
         }
-        // The file the link points to, through every link on the way, in its own directory.
-        const std::unique_ptr<char, decltype(&std::free)> resolved{realpath(path.c_str(), nullptr), &std::free};
-        if (!resolved) {
-            throw chart_error(failure + (errno == ENOENT ? "it is a link that points nowhere" : std::strerror(errno)));
+        // Followed one link at a time, each in its own directory, so that each is checked.
+        if (links_followed == max_links_followed) {
+            throw chart_error(failure + std::strerror(ELOOP));
         }
-        struct stat pointed {};
-        if (stat(resolved.get(), &pointed) != 0) {
-            throw chart_error(failure + std::strerror(errno));
+        const std::string text = link_text(directory_fd_, name_, failure);
+        if (text.empty()) {
+            throw chart_error(failure + "it is a link that points nowhere");
         }
-        if (S_ISDIR(pointed.st_mode)) {
-            throw chart_error(failure + "it is a link to a directory");
-        }
-        if (!S_ISREG(pointed.st_mode)) {
-            throw chart_error(failure + "it is a link to something that is not a regular file");
-        }
-        find_file(resolved.get(), input_fd);
+        find_file(text.starts_with('/') ? text : directory_ + "/" + text, input_fd, links_followed + 1);
         return;
     }
     if (S_ISDIR(status.st_mode)) {
-        throw chart_error(failure + "it is a directory");
+        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
     }
     if (!S_ISREG(status.st_mode)) {
-        throw chart_error(failure + "it is not a regular file");
+        throw chart_error(
+            failure + (followed ? "it is a link to something that is not a regular file" : "it is not a regular file"));
     }
     if (is_input(status, input_fd)) {
         throw chart_error(failure + "it is the input");
     }
-    if (!may_replace(directory_fd_, status)) {
+    // Replaced, the file a standard stream appends to would take the chart while the stream
+    // wrote on to the old file, unlinked.
+    if (const char* stream = standard_stream_writing_to(status)) {
+        throw chart_error(failure + "-o names the file " + stream + " writes to");
+    }
+    if (!may_replace(directory, status)) {
         throw chart_error(failure + std::strerror(EPERM));
     }
     existing_ = status;

@@ -10,19 +10,22 @@ namespace plot_capital {
 // Where the chart goes, found and checked before the input is read, so that a target the
 // chart can never reach fails at once rather than after an hour of input.
 //
-// - a descriptor: "-" (standard output), /dev/stdout, /dev/stderr, /dev/fd/N and
-//   /proc/self/fd/N name a descriptor of the tool, never a file to replace;
+// - a descriptor: "-" (standard output), /dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N and /proc/thread-self/fd/N, however spelt ("//dev/./stdout"), or a link
+//   to one, name a descriptor of the tool, never a file to replace. A terminal is refused;
 // - a file: a name in a directory, held open, so that all later work is relative to it. A
 //   symbolic link to a regular file stands for the file it points to, in that file's own
-//   directory: the link is kept. A link that points nowhere or at anything else is refused,
-//   as is anything there that is not a regular file;
+//   directory: the link is kept. Links are followed one at a time; another user's link in a
+//   sticky directory that anyone may write to is refused, as is a link that points nowhere
+//   or at anything else, and anything there that is not a regular file;
 // - a file in place: a regular file that is the root of a mount of its own (a bind-mounted
 //   single file), which no rename can replace: it is opened for writing now and the chart
 //   written into it.
 //
-// The input itself (the same file, by device and inode) is refused as a target, and so is a
-// file in a sticky directory that the tool's user may not replace, and a name too long for
-// its directory.
+// The input itself and the file that standard output or error writes to (the same file, by
+// device and inode) are refused as a target, and so is a file in a sticky directory that the
+// tool's user may not replace, and a name too long for its directory. Names are shown in
+// messages as shown_name() shows them.
 class chart_target {
 public:
     enum class kind { descriptor, file, in_place };
@@ -39,6 +42,9 @@ public:
     // A file's directory, as a path for messages and held open, and the file's name in it.
     const std::string& directory() const { return directory_; }
     int directory_fd() const { return directory_fd_; }
+    // Whether the directory could be opened for reading, as syncing it needs: a directory
+    // its user may only write to and search is opened for the names in it alone.
+    bool directory_readable() const { return directory_readable_; }
     const std::string& name() const { return name_; }
     // A descriptor, or the file in place opened for writing.
     int fd() const { return fd_; }
@@ -46,7 +52,12 @@ public:
     const std::optional<struct stat>& existing() const { return existing_; }
 
 private:
-    void find_file(const std::string& path, int input_fd);
+    // As many links as are followed on the way to a file, as the kernel follows.
+    static constexpr int max_links_followed = 40;
+
+    void use_descriptor(int fd, int input_fd);
+    // Finds the file `path`, reached through `links_followed` links from the output.
+    void find_file(const std::string& path, int input_fd, int links_followed);
     void close_files();
 
     kind where_ = kind::file;
@@ -54,6 +65,7 @@ private:
     std::string shown_;
     std::string directory_;
     int directory_fd_ = -1;
+    bool directory_readable_ = true;
     std::string name_;
     int fd_ = -1;
     bool owns_fd_ = false;

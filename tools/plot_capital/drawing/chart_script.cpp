@@ -203,8 +203,13 @@ std::string band_mark(const chart& c, double x_offset, band_place place, drift_p
                      "#666666");
 }
 
+// The series between the lines of the chart's sample: "10000" and "10,000" for every line.
+std::int64_t stride_series(const chart& c) { return report_interval * c.every; }
+std::string grouped_stride(const chart& c) { return grouped(static_cast<std::uint64_t>(stride_series(c))); }
+
 // The histogram's y range, from 0 to above the highest bar or expected count, with the key's room.
-std::string histogram_axis(const std::vector<histogram_row>& rows) {
+std::string histogram_axis(const chart& c) {
+    const std::vector<histogram_row>& rows = c.histogram;
     double top = 0;
     for (const histogram_row& row : rows) {
         top = std::max({top, static_cast<double>(row.seen), row.expected});
@@ -212,7 +217,7 @@ std::string histogram_axis(const std::vector<histogram_row>& rows) {
     const double high = std::max(top, 1.0) * 1.4;
     const axis_ticks ticks = linear_ticks(0, high);
     return "set yrange [0:" + formatted("%.17g", high) + "]\n" + tics_command("y", ticks) + "set ylabel \"" +
-           axis_title("intervals of " + grouped_interval() + " series", "", ticks) + "\"\n";
+           axis_title("intervals of " + grouped_stride(c) + " series", "", ticks) + "\"\n";
 }
 
 }  // namespace
@@ -257,9 +262,16 @@ std::string data_blocks(const chart& c, const series_axis& axis) {
     append_block(d, "band", c.fair_band, axis.ticks.offset);
     append_block(d, "drift", c.drift, axis.ticks.offset);
     append_histogram(d, c.histogram);
+    append_block(d, "residual", c.drift_residual, axis.ticks.offset);
     append_block(d, "rate", c.loss_rate, axis.rate_offset());
     append_block(d, "long_run", c.long_run_rate, axis.rate_offset());
     return d;
+}
+
+// What the upper panel's title adds for a sample of every K-th line.
+std::string sample_note(const chart& c) {
+    const auto every = static_cast<std::uint64_t>(c.every);
+    return every == 1 ? std::string() : ", every " + grouped(every) + ordinal_suffix(every) + " line";
 }
 
 // Upper panel: the capital.
@@ -270,7 +282,7 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
     s += axis.range(axis.ticks.offset);
     s += "set yrange [" + formatted("%.17g", panel.low) + ":" + formatted("%.17g", panel.high) + "]\n";
     s += tics_command("x", axis.ticks) + tics_command("y", capital_ticks, capital_ticks.offset);
-    s += "set title \"" + std::string(chart_title) +
+    s += "set title \"" + title_of(c) +
          "\"\n"
          "set xlabel \"" +
          axis.title +
@@ -317,25 +329,60 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
 
 // Lower left: lost series between lines against the binomial law.
 std::string histogram_panel(const chart& c) {
+    const std::int64_t first_row = c.histogram.empty() ? 0 : c.histogram.front().lost;
     return "set origin 0,0\nset size 0.42,0.45\n"
-           "set xrange [-0.5:*]\n"
+           "set xrange [" +
+           formatted("%.17g", static_cast<double>(first_row) - 0.5) +
+           ":*]\n"
            "set format x \"%g\"\n"
            "set title \"Lost series in each " +
-           grouped_interval() +
+           grouped_stride(c) +
            "\"\n"
            "set xlabel \"lost series\"\n" +
-           histogram_axis(c.histogram) +
+           histogram_axis(c) +
            "set key top right\n"
            "set style fill solid 0.4 noborder\n"
            "set boxwidth 0.8\n"
            "plot $histogram using 1:2 with boxes lc rgb \"#1f5fbf\" title \"seen\", \\\n"
            "     $histogram using 1:3 with linespoints pt 7 ps 0.5 lc rgb \"#bf3f1f\" "
            "title \"fair game: Binomial(" +
-           interval() + ", " + loss_chance() +
+           std::to_string(stride_series(c)) + ", " + loss_chance() +
            ")\"\n"
            "set yrange [*:*]\nset ytics autofreq\nset format y \"% h\"\n"
            // Room for the key above the lines, and below them for the -2σ line to stand off the frame.
            "set offsets 0, 0, graph 0.3, graph 0.05\n";
+}
+
+// Lower left, for lines more than a hundredth of a period apart: the capital less the drift
+// line, which stays within the bounds the period's sequence sets at any length.
+std::string drift_residual_panel(const chart& c, const series_axis& axis) {
+    const double low = lowest_drift_residual * 1.2;
+    const double high = highest_drift_residual * 1.6;  // room for the key above the lines
+    const axis_ticks ticks = linear_ticks(low, high);
+    const std::string less = std::string(" ") + minus_sign(text_kind::enhanced) + " ";
+    std::string s = "set origin 0,0\nset size 0.42,0.45\n";
+    s += axis.range(axis.ticks.offset) + tics_command("x", axis.ticks);
+    s += "set yrange [" + formatted("%.17g", low) + ":" + formatted("%.17g", high) + "]\n" +
+         tics_command("y", ticks, ticks.offset);
+    s += "set title \"Capital less the drift line, lines " + grouped_stride(c) +
+         " series apart\"\n"
+         "set xlabel \"" +
+         axis.title +
+         "\"\n"
+         "set ylabel \"" +
+         axis_title("capital" + less + "drift line", "units", ticks) +
+         "\"\n"
+         "set key top left\n"
+         "plot " +
+         formatted("%.17g", highest_drift_residual) +
+         " with lines lc rgb \"#999999\" dt 2 title \"this generator's bounds at any length\", \\\n     " +
+         formatted("%.17g", lowest_drift_residual) +
+         " with lines lc rgb \"#999999\" dt 2 notitle, \\\n"
+         "     $residual using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital" +
+         less + "drift line\"\n";
+    return s +
+           "set yrange [*:*]\nset xtics autofreq\nset ytics autofreq\nset format y \"% h\"\n"
+           "set offsets 0, 0, graph 0.3, graph 0.05\n";  // as the histogram leaves it for the rate panel
 }
 
 // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
@@ -381,6 +428,8 @@ std::string grid_command(chart_format format) {
 
 }  // namespace
 
+std::string title_of(const chart& c) { return std::string(chart_title) + sample_note(c); }
+
 gnuplot_script chart_script(const chart& c, chart_format format) {
     const series_axis axis = series_axis_of(c);
     gnuplot_script script;
@@ -392,7 +441,8 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     // gnuplot's own labels (the rate panel's) with the true minus sign the others are written with.
     s += "set encoding utf8\nset minussign\n";
     s += "set multiplot\n" + grid_command(format) + "set key top left\n";
-    s += capital_panel(c, axis) + histogram_panel(c) + rate_panel(c, axis);
+    s += capital_panel(c, axis) + (c.drift_residual.empty() ? histogram_panel(c) : drift_residual_panel(c, axis)) +
+         rate_panel(c, axis);
     s += "unset multiplot\n";
     return script;
 }

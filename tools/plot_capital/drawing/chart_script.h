@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "plot_capital/model/chart_model.h"
@@ -8,8 +9,10 @@
 
 namespace plot_capital {
 
-// The chart's title, above its upper panel and as the document's title of a vector chart.
+// The chart's title, above its upper panel and as the document's title of a vector chart:
+// chart_title, and for a sample of every K-th line which one it is, as plain text.
 inline constexpr std::string_view chart_title = "Capital of a doubling player";
+std::string title_of(const chart& c);
 
 // The script that draws `c` in `format` on gnuplot's standard output, the period boundaries
 // as arrows. Far from series 0 the x values of the data blocks count from the axis's offset

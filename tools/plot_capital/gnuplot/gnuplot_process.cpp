@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -65,6 +66,40 @@ void set_start_attributes(posix_spawnattr_t& attributes) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
 }
 
+// Where gnuplot is looked for: in PATH, or, where PATH is unset or empty, in the system's
+// default path (an empty PATH would mean the current directory, where anyone may have left a
+// program of that name).
+std::string search_path() {
+    const char* path = std::getenv("PATH");
+    if (path != nullptr && *path != '\0') {
+        return path;
+    }
+    const std::size_t size = confstr(_CS_PATH, nullptr, 0);
+    if (size <= 1) {
+        return "/bin:/usr/bin";
+    }
+    std::string system_path(size, '\0');
+    confstr(_CS_PATH, system_path.data(), size);
+    system_path.resize(size - 1);
+    return system_path;
+}
+
+// The program to start for gnuplot found in the system's default path `path`: a full name,
+// or "gnuplot" (which then fails as missing) when no folder of `path` has one. Empty and
+// relative folders are passed over.
+std::string gnuplot_in(const std::string& path) {
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        const std::string folder = path.substr(start, end - start);
+        start = end + 1;
+        const std::string program = folder + "/gnuplot";
+        if (folder.starts_with('/') && access(program.c_str(), X_OK) == 0) {
+            return program;
+        }
+    }
+    return "gnuplot";
+}
+
 }  // namespace
 
 gnuplot_process::gnuplot_process(int output_fd) {
@@ -96,12 +131,20 @@ gnuplot_process::gnuplot_process(int output_fd) {
     char name[] = "gnuplot";
     char default_settings[] = "--default-settings";
     char* argv[] = {name, default_settings, nullptr};
+    const std::string searched = search_path();
     int error = 0;
     {
         // No ending signal comes between starting gnuplot and arranging that it ends with the
         // tool.
         const blocked_signals blocked{ending_signal_set()};
-        error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
+        const char* path = std::getenv("PATH");
+        if (path != nullptr && *path != '\0') {
+            error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
+        } else {
+            const std::string program = gnuplot_in(searched);
+            error = program.starts_with('/') ? posix_spawn(&pid_, program.c_str(), &files, &attributes, argv, environ)
+                                             : ENOENT;
+        }
         if (error == 0) {
             end_group_on_ending_signals(pid_);
         }
@@ -112,7 +155,8 @@ gnuplot_process::gnuplot_process(int output_fd) {
     close(errors[1]);
     if (error == ENOENT) {
         pid_ = -1;
-        throw chart_error("gnuplot is not installed; on Debian or Ubuntu: sudo apt-get install gnuplot-nox");
+        throw chart_error("gnuplot is not installed (looked for in " + shown_name(searched) +
+                          "); on Debian or Ubuntu: sudo apt-get install gnuplot-nox");
     }
     if (error != 0) {
         pid_ = -1;
@@ -146,6 +190,8 @@ void gnuplot_process::run(const gnuplot_script& script) {
     if (const int error = write_all(data_fd_, script.data); error != 0) {
         throw chart_error(std::string("cannot write gnuplot's data: ") + std::strerror(error));
     }
+    // What the data did not need is the chart's to take.
+    release_room(data_fd_);
     // A failed write means gnuplot has gone; its status and message tell why.
     const bool script_sent = converse(script.commands);
     const int status = wait();

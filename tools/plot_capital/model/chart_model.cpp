@@ -6,16 +6,26 @@
 
 namespace plot_capital {
 
+namespace {
+
+// Whether the lost series between lines `every` lines apart are drawn against their law.
+bool against_the_law(std::int64_t every) { return every * report_interval <= max_binomial_stride; }
+
+}  // namespace
+
 // Before any merge the capital keeps every line (one line per column) and the rate a
 // column per 1/4096 of a doubling of the series played.
-chart_builder::chart_builder()
-    : capital_(column_count, static_cast<double>(report_interval)),
-      loss_rate_(column_count, std::log(2.0) / static_cast<double>(column_count)) {}
+chart_builder::chart_builder(std::int64_t every)
+    : every_(every),
+      capital_(column_count, static_cast<double>(report_interval * every)),
+      loss_rate_(column_count, std::log(2.0) / static_cast<double>(column_count)),
+      drift_residual_(column_count, static_cast<double>(report_interval * every)),
+      histogram_(report_interval * every) {}
 
 void chart_builder::add(const walk_point& point) {
     if (lines_ == 0) {
         first_ = point;
-    } else {
+    } else if (against_the_law(every_)) {
         histogram_.add(point.losses - last_.losses);
     }
     last_ = point;
@@ -24,6 +34,9 @@ void chart_builder::add(const walk_point& point) {
     const auto x = static_cast<double>(point.series_played);
     capital_.add(x, {x, static_cast<double>(point.capital)});
     loss_rate_.add(std::log(x), {x, losses_z_score(static_cast<double>(point.losses), x)});
+    if (!against_the_law(every_)) {
+        drift_residual_.add(x, {x, static_cast<double>(point.capital) - drift_line(x)});
+    }
 }
 
 chart chart_builder::finish() const {
@@ -32,7 +45,12 @@ chart chart_builder::finish() const {
     c.last_x = static_cast<double>(last_.series_played);
     c.capital = capital_.points();
     c.loss_rate = loss_rate_.points();
-    c.histogram = histogram_rows(histogram_);
+    c.every = every_;
+    if (against_the_law(every_)) {
+        c.histogram = histogram_rows(histogram_);
+    } else {
+        c.drift_residual = drift_residual_.points();
+    }
     const double span = c.last_x - c.first_x;
     for (std::size_t i = 0; i < band_samples; ++i) {
         const double x = c.first_x + span * static_cast<double>(i) / static_cast<double>(band_samples - 1);

@@ -30,7 +30,23 @@ struct chart {
     std::vector<histogram_row> histogram;
     std::vector<chart_point> loss_rate;
     std::vector<chart_point> long_run_rate;
+    // A sample of every `every`-th line: the histogram counts the lost series between its
+    // lines, every * report_interval series apart, while that is well inside a period; over
+    // longer strides the lower left panel shows instead the capital less the drift line.
+    std::int64_t every = 1;
+    std::vector<chart_point> drift_residual;
 };
+
+// Up to this many series between lines, a hundredth of a period, the lost series between
+// them follow the binomial law; over more the period's own sequence bounds them closer.
+inline constexpr std::int64_t max_binomial_stride = period_series / 100;
+
+// How far the capital strays from the drift line, at most, after any number of series:
+// capital - drift = 1024 (n * period_losses / period_series - losses), and the lost series
+// stay within the period's deviations of floor(n * period_losses / period_series).
+inline constexpr double lowest_drift_residual = -static_cast<double>((lost_series_units + 1) * highest_loss_deviation);
+inline constexpr double highest_drift_residual =
+    static_cast<double>((lost_series_units + 1) * (1 - lowest_loss_deviation));
 
 // Gathers the walk, line by line, into a chart in fixed memory.
 class chart_builder final : public walk_sink {
@@ -39,7 +55,8 @@ public:
     static constexpr std::size_t band_samples = 256;
     static constexpr std::size_t max_period_boundaries = 20;
 
-    chart_builder();
+    // For a sample of every `every`-th line of the program's output.
+    explicit chart_builder(std::int64_t every = 1);
 
     void add(const walk_point& point) override;
 
@@ -51,12 +68,14 @@ public:
     chart finish() const;
 
 private:
+    std::int64_t every_;
     std::uint64_t lines_ = 0;
     walk_point first_{};
     walk_point last_{};
     capital_extremes extremes_;
     m4_columns capital_;
     m4_columns loss_rate_;
+    m4_columns drift_residual_;
     loss_histogram histogram_;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "plot_capital/reading/stride_losses.h"
 #include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
@@ -16,25 +16,35 @@ inline constexpr double expected_losses_per_line = static_cast<double>(report_in
 inline constexpr double long_run_losses_per_line =
     static_cast<double>(report_interval) * static_cast<double>(period_losses) / static_cast<double>(period_series);
 
-// P(k lost series among report_interval) in a fair game.
-double binomial_chance(std::int64_t k);
+// P(k lost series among `series`) in a fair game.
+double binomial_chance(std::int64_t k, std::int64_t series = report_interval);
 
 // How far `losses` among `series_played` series is from the fair expectation, in standard
 // deviations of the binomial count: (losses - n p) / sqrt(n p (1 - p)). It is also how far the
 // rate losses * 10,000 / n is from 10,000 p in units of its own sigma 10,000 sqrt(p (1 - p) / n).
 double losses_z_score(double losses, double series_played);
 
-// The distribution of the lost series between consecutive lines: report_interval series
-// each, so at most report_interval lost, and memory stays fixed.
+// The distribution of the lost series between consecutive lines, `series` series apart:
+// one count for each number this generator can lose over that many (stride_losses), so
+// memory stays fixed.
 class loss_histogram {
 public:
-    void add(std::int64_t lost_between_lines) { ++counts_[static_cast<std::size_t>(lost_between_lines)]; }
-    std::uint64_t count(std::int64_t lost) const { return counts_[static_cast<std::size_t>(lost)]; }
+    explicit loss_histogram(std::int64_t series = report_interval);
+
+    void add(std::int64_t lost_between_lines) { ++counts_[index(lost_between_lines)]; }
+    std::uint64_t count(std::int64_t lost) const { return counts_[index(lost)]; }
     std::uint64_t total() const;
-    std::int64_t highest_seen() const;  // -1 when empty
+    std::int64_t series() const { return series_; }
+    const loss_range& possible() const { return possible_; }
+    std::int64_t lowest_seen() const;   // possible().most + 1 when empty
+    std::int64_t highest_seen() const;  // possible().fewest - 1 when empty
 
 private:
-    std::array<std::uint64_t, report_interval + 1> counts_{};
+    std::size_t index(std::int64_t lost) const { return static_cast<std::size_t>(lost - possible_.fewest); }
+
+    std::int64_t series_;
+    loss_range possible_;
+    std::vector<std::uint64_t> counts_;
 };
 
 struct histogram_row {
@@ -45,8 +55,10 @@ struct histogram_row {
     friend bool operator==(const histogram_row&, const histogram_row&) = default;
 };
 
-// One row per count from 0 to past both the highest seen and the fair game's tail
-// (where fewer than half an interval is expected).
+// One row per count from past both the lowest seen and the fair game's lower tail (where
+// fewer than half an interval is expected; from 0 between single lines, as every count
+// from none up is one a line can show) to past both the highest seen and the upper tail,
+// within what this generator can lose.
 std::vector<histogram_row> histogram_rows(const loss_histogram& histogram);
 
 }  // namespace plot_capital

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "plot_capital/reading/stride_losses.h"
 #include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
@@ -10,13 +11,12 @@ namespace plot_capital {
 // these low bits nearest to the period's rate times the series played. This generator's
 // count is never more than a thousand from there, far closer than 2^31, so for a line of the
 // program it is the true count.
-constexpr std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
-    const std::int64_t expected = period_rate_losses(series_played);
-    return expected + static_cast<std::int32_t>(printed_losses - static_cast<std::uint32_t>(expected));
+inline std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
+    return nearest_count(printed_losses, period_rate_losses(series_played));
 }
 
 // Whether `losses` after `series_played` series is a count this generator can show.
-constexpr bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
+inline bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
     const std::int64_t deviation = losses - period_rate_losses(series_played);
     return deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation;
 }

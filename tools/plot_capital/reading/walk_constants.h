@@ -16,6 +16,11 @@ using martingale::report_interval;
 // series, far inside what the counters unwrapped to 64 bits hold.
 inline constexpr std::int64_t max_first_line = 100'000'000'000'000;
 
+// The furthest line the chart places (9 * 10^18 series, within 64 bits signed), and the
+// longest stride between the lines of a sample (--every).
+inline constexpr std::int64_t max_stream_line = 900'000'000'000'000;
+inline constexpr std::int64_t max_every = max_first_line;
+
 // A series is lost with probability 2^-10.
 inline constexpr double lost_series_chance = 1.0 / 1024.0;
 inline constexpr double series_variance = 1023.0;  // units^2 per series of the fair game

@@ -9,10 +9,10 @@ namespace plot_capital {
 static_assert((reading_observer::every_lines & (reading_observer::every_lines - 1)) == 0,
               "a power of two, for a cheap test on every line");
 
-std::string read_walk(int fd, std::string_view input_name, std::int64_t first_stream_line, walk_sink& sink,
+std::string read_walk(int fd, std::string_view input_name, const stream_sample& sample, walk_sink& sink,
                       reading_observer* observer, std::size_t chunk_size) {
     line_reader lines{fd, chunk_size};
-    walk_validator validator{first_stream_line};
+    walk_validator validator{sample.first_line, sample.every};
     try {
         while (const auto text = lines.next()) {
             const auto parsed = parse_progress_line(*text);

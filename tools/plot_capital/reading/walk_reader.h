@@ -7,6 +7,7 @@
 
 #include "plot_capital/reading/line_reader.h"
 #include "plot_capital/reading/reading_position.h"
+#include "plot_capital/reading/stream_sample.h"
 #include "plot_capital/reading/walk_point.h"
 
 namespace plot_capital {
@@ -19,11 +20,12 @@ public:
 };
 
 // Reads every line from `fd`, `chunk_size` bytes at a time, checks it is the program's next
-// progress line (the first being line `first_stream_line` of its output) and adds it to
+// progress line of `sample` (the first being line sample.first_line of its output, the next
+// sample.every lines on) and adds it to
 // `sink`, telling `observer`, if any, how far it has come. Throws chart_error naming the
 // input as `input_name` and the first bad line: "data.txt:3: not a progress line: ...".
 // Returns the unfinished last line, empty if the input ends in a newline.
-std::string read_walk(int fd, std::string_view input_name, std::int64_t first_stream_line, walk_sink& sink,
+std::string read_walk(int fd, std::string_view input_name, const stream_sample& sample, walk_sink& sink,
                       reading_observer* observer = nullptr, std::size_t chunk_size = line_reader::default_chunk_size);
 
 }  // namespace plot_capital

@@ -5,6 +5,7 @@
 
 #include "plot_capital/reading/first_line_hint.h"
 #include "plot_capital/reading/period_bounds.h"
+#include "plot_capital/reading/stride_losses.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
 
@@ -53,9 +54,16 @@ std::string first_line_advice(const progress_line& line) {
 
 }  // namespace
 
-walk_validator::walk_validator(std::int64_t first_stream_line) : next_stream_line_(first_stream_line) {}
+walk_validator::walk_validator(std::int64_t first_stream_line, std::int64_t every)
+    : next_stream_line_(first_stream_line), every_(every) {}
 
 walk_point walk_validator::accept(const progress_line& line, std::string_view text, std::uint64_t input_line) {
+    if (next_stream_line_ > max_stream_line) {
+        reject(input_line,
+               "line " + std::to_string(next_stream_line_) +
+                   " of the program's output is past the last the chart places, " + std::to_string(max_stream_line),
+               text);
+    }
     const std::int64_t series_number = report_interval * next_stream_line_;
     if (line.series_number != printed(series_number)) {
         if (!previous_) {
@@ -67,8 +75,9 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
         }
         reject(input_line,
                "series number " + std::to_string(line.series_number) + " does not follow " +
-                   std::to_string(printed(series_number - report_interval)) + " (expected " +
-                   std::to_string(printed(series_number)) + ")",
+                   std::to_string(printed(series_number - report_interval * every_)) + " (expected " +
+                   std::to_string(printed(series_number)) +
+                   (every_ == 1 ? std::string() : ", " + std::to_string(every_) + " lines on") + ")",
                text);
     }
     if (bits(line.wins) + bits(line.losses) != bits(line.series_number) + 1) {
@@ -83,12 +92,17 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
     const std::int64_t series_played = series_number + 1;
     std::int64_t losses = first_losses(bits(line.losses), series_played);
     if (previous_) {
-        const std::uint32_t step = bits(line.losses) - static_cast<std::uint32_t>(previous_->losses);
-        if (step > report_interval) {
+        // The step is known from its low 32 bits: it lies in a range far narrower than 2^31.
+        const std::int64_t series = series_played - previous_->series_played;
+        const loss_range possible = stride_losses(series);
+        const std::int64_t step = nearest_count(bits(line.losses) - bits(printed(previous_->losses)),
+                                                possible.fewest + (possible.most - possible.fewest) / 2);
+        if (step < possible.fewest || step > possible.most) {
             reject(input_line,
                    "lost series went from " + std::to_string(printed(previous_->losses)) + " to " +
-                       std::to_string(line.losses) + " in " + std::to_string(report_interval) +
-                       " series, so it is not a line of the program",
+                       std::to_string(line.losses) + " in " + std::to_string(series) +
+                       " series, where this generator loses from " + std::to_string(possible.fewest) + " to " +
+                       std::to_string(possible.most) + ", so it is not a line of the program",
                    text);
         }
         losses = previous_->losses + step;
@@ -111,7 +125,7 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
     }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
     previous_ = point;
-    ++next_stream_line_;
+    next_stream_line_ += every_;
     return point;
 }
 

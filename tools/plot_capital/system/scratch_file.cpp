@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "plot_capital/system/blocked_signals.h"
 #include "plot_capital/system/ending_signals.h"
@@ -17,7 +19,7 @@ namespace plot_capital {
 namespace {
 
 [[noreturn]] void fail(const char* directory, int error) {
-    throw chart_error(std::string("cannot make a scratch file for gnuplot in ") + directory + ": " +
+    throw chart_error("cannot make a scratch file for gnuplot in " + shown_name(directory) + ": " +
                       std::strerror(error));
 }
 
@@ -63,6 +65,23 @@ int private_file(int directory_fd, std::string_view suffix, std::string* kept_na
     });
 }
 
+int reserve_room(int fd, std::size_t bytes) {
+    if (bytes == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0 || errno == EOPNOTSUPP ||
+        errno == ENOSYS || errno == EFBIG) {
+        return 0;
+    }
+    return errno;
+}
+
+void release_room(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0) {
+        // Where nothing was reserved or the file system cannot, there is nothing to give back.
+        (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, status.st_size,
+                        std::numeric_limits<off_t>::max() - status.st_size);
+    }
+}
+
 int scratch_file(std::size_t reserve) {
     const char* directory = scratch_directory();
     const int directory_fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -75,13 +94,9 @@ int scratch_file(std::size_t reserve) {
     if (fd < 0) {
         fail(directory, error);
     }
-    // Only a folder without the room is refused: one that cannot reserve, or a file size
-    // limit below the reserve (which some file systems apply to it), says nothing of the room.
-    if (reserve > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(reserve)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS && errno != EFBIG) {
-        const int fallocate_error = errno;
+    if (const int error = reserve_room(fd, reserve); error != 0) {
         close(fd);
-        fail(directory, fallocate_error);
+        fail(directory, error);
     }
     return fd;
 }

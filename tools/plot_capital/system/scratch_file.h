@@ -41,6 +41,16 @@ int with_random_name(std::string_view suffix, Make make) {
 // errno set.
 int private_file(int directory_fd, std::string_view suffix, std::string* kept_name = nullptr);
 
+// Reserves `bytes` of space for the file open on `fd` from its start, where the file system
+// can, without changing its size: what is written there later finds the room. Returns 0, or
+// the errno of a failure that says the room is missing: a file system that cannot reserve, or
+// a file size limit below the reserve (which some apply to it), says nothing of the room.
+int reserve_room(int fd, std::size_t bytes);
+
+// Gives back what reserve_room() reserved beyond the end of the file open on `fd`, for the
+// next file to be written.
+void release_room(int fd);
+
 // Makes a private_file() in the scratch folder, and reserves `reserve` bytes of space for it
 // where the file system can, without changing its size: a folder that is missing or full is
 // known at once. Returns its descriptor. Throws chart_error naming the folder.

@@ -1,5 +1,6 @@
 #include "plot_capital/vocabulary/chart_error.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -24,14 +25,12 @@ std::string input_error::named_after(std::string_view input) const {
     return message.append(": ").append(reason_);
 }
 
-std::string quoted_line(std::string_view line) {
-    constexpr std::size_t shown_length = 80;
-    const bool cut = line.size() > shown_length;
-    if (cut) {
-        line = line.substr(0, shown_length - 3);
-    }
+namespace {
+
+// `text` in double quotes, with bytes that are not printable written as \xNN.
+std::string in_quotes(std::string_view text) {
     std::string quoted = "\"";
-    for (const char c : line) {
+    for (const char c : text) {
         if (c >= ' ' && c <= '~' && c != '"' && c != '\\') {
             quoted += c;
         } else if (c == '"' || c == '\\') {
@@ -43,7 +42,26 @@ std::string quoted_line(std::string_view line) {
             quoted += escaped;
         }
     }
-    return quoted + (cut ? "...\"" : "\"");
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string quoted_line(std::string_view line) {
+    constexpr std::size_t shown_length = 80;
+    if (line.size() <= shown_length) {
+        return in_quotes(line);
+    }
+    std::string quoted = in_quotes(line.substr(0, shown_length - 3));
+    return quoted.insert(quoted.size() - 1, "...");
+}
+
+std::string shown_name(std::string_view name) {
+    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    return plain ? std::string{name} : in_quotes(name);
 }
 
 input_error not_a_progress_line(std::uint64_t line_number, std::string_view line) {

@@ -36,6 +36,11 @@ private:
 // not printable written as \xNN, and cut with "..." after 80 characters.
 std::string quoted_line(std::string_view line);
 
+// A file's name as it is shown in a message: as it is, or, when it holds a line end or another
+// control character that would break the message or act on the terminal, in double quotes as
+// quoted_line() writes them (never cut).
+std::string shown_name(std::string_view name);
+
 // The error for input line `line_number`, `line`, that is not a progress line at all.
 input_error not_a_progress_line(std::uint64_t line_number, std::string_view line);
 

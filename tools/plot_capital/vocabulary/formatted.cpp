@@ -22,4 +22,20 @@ std::string grouped(std::uint64_t value) {
     return text;
 }
 
+const char* ordinal_suffix(std::uint64_t value) {
+    if (value % 100 >= 11 && value % 100 <= 13) {
+        return "th";
+    }
+    switch (value % 10) {
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
+    }
+}
+
 }  // namespace plot_capital
