@@ -83,7 +83,7 @@ void read_into_chart_with_progress(benchmark::State& state) {
     for (auto _ : state) {
         chart_builder chart;
         reading_progress progress{[](std::string_view text) { benchmark::DoNotOptimize(text.data()); },
-                                  size_left(file.rewound_fd()), 80};
+                                  size_left(file.rewound_fd()), [] { return std::size_t{80}; }};
         benchmark::DoNotOptimize(read_walk(file.rewound_fd(), "lines", {}, chart, &progress));
         benchmark::DoNotOptimize(chart.last());
     }

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "plot_capital/chart_file/chart_file.h"
+#include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
 #include "plot_capital/drawing/stride_summary.h"
 #include "plot_capital/drawing/summary.h"
+#include "plot_capital/drawing/summary_extremes.h"
 #include "plot_capital/gnuplot/gnuplot_process.h"
 #include "plot_capital/model/chart_model.h"
 #include "plot_capital/reading/reading_progress.h"
@@ -93,8 +95,13 @@ void show_progress_on_a_terminal(std::optional<reading_progress>& progress, int 
     if (isatty(STDERR_FILENO) == 0) {
         return;
     }
-    winsize size{};
-    const std::size_t columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    // The width as it is now: a terminal resized while the input is read (SIGWINCH) gives
+    // its new one.
+    const auto columns = [] {
+        winsize size{};
+        return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? std::size_t{size.ws_col}
+                                                                               : std::size_t{80};
+    };
     // Only a display: a terminal that takes no more of it does not fail the chart.
     progress.emplace([](std::string_view text) { (void)write_all(STDERR_FILENO, text); }, size_left(input_fd), columns);
 }
@@ -120,10 +127,13 @@ void draw(const options& chosen) {
     if (builder.lines() < 2) {
         throw chart_error(input.name() + ": only one progress line; a chart needs two or more");
     }
-    gnuplot.run(chart_script(builder.finish(), chosen.format));
+    const chart drawn = builder.finish();
+    gnuplot.run(chart_script(drawn, chosen.format));
+    give_document_title(output.fd(), chosen.format, title_of(drawn));
     output.finish();
     const std::string text =
-        with_stride(summary_text(summarize(builder.lines(), builder.first(), builder.last())), chosen.every);
+        with_stride(summary_text(summarize(builder.lines(), builder.first(), builder.last())), chosen.every) +
+        extremes_text(builder.extremes());
     print_summary(text, output.to_standard_output() ? stderr : stdout);
     output.commit();
 }

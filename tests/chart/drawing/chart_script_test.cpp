@@ -301,44 +301,155 @@ chart far_window(double distance) {
     return c;
 }
 
+// A far window whose walk keeps near 0, between the fair band's edges far beyond it.
+chart far_window_near_zero() {
+    chart c = far_window(0);
+    c.capital = {{c.first_x, 10'000}, {2'190'005'000'001, -40'000}, {c.last_x, 20'000}};
+    c.drift.clear();
+    return c;
+}
+
+// The number after `key` in `line`: "first 9.93e+06" read from "... at first 9.93e+06, ...".
+double number_after(const std::string& line, const std::string& key) {
+    const auto at = line.find(key);
+    return at == std::string::npos ? std::nan("") : std::stod(line.substr(at + key.size()));
+}
+
 // The key lists what the upper panel draws: the fair band only when some of it is in view,
-// the drift line only when it crosses the panel; a drift line off the panel is an arrow at
-// the edge it lies beyond, with how far it is from the last capital.
-TEST(GnuplotScript, ListsOnlyWhatIsDrawnAndMarksADriftLineOffThePanel) {
+// the drift line only when it crosses the panel. A line off the panel is a mark at the last
+// capital: an arrow towards the edge it lies beyond, with how far it is from the last capital.
+// The band's mark on the drift line's side is a row further in, under the drift line's arrow.
+TEST(GnuplotScript, ListsOnlyWhatIsDrawnAndMarksWhatIsOffThePanelAtTheLastCapital) {
+    struct mark {
+        std::string text;
+        bool below;
+        bool arrow;
+        bool second_row;
+    };
+    const std::string band = "fair game's band ±2·√(1023·n)";
+    const mark band_above{band + ", 34.94×10^{6} above the last capital", false, true, false};
     const struct {
         const char* name;
         chart walk;
         bool band;
         bool drift;
-        std::string mark;
+        std::vector<mark> marks;
     } cases[] = {
-        {"near series 0", small_chart(), true, false, ""},
-        {"drift along the walk", far_window(20'000), false, true, ""},
-        {"drift below", far_window(-694'800), false, false, "drift line, 695.4×10^{3} below the last capital"},
-        {"drift above", far_window(900'000), false, false, "drift line, 899.4×10^{3} above the last capital"},
+        {"near series 0", small_chart(), true, false, {}},
+        {"drift along the walk", far_window(20'000), false, true, {band_above}},
+        {"drift below",
+         far_window(-694'800),
+         false,
+         false,
+         {{"drift line, 695.4×10^{3} below the last capital", true, true, false}, band_above}},
+        {"drift above, on the band's side",
+         far_window(900'000),
+         false,
+         false,
+         {{"drift line, 899.4×10^{3} above the last capital", false, true, false},
+          {band + ", 34.94×10^{6} above the last capital", false, false, true}}},
+        {"between the band's edges",
+         far_window_near_zero(),
+         false,
+         false,
+         {{band + " = ±93.60×10^{6} there, beyond both edges", false, false, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string commands = chart_script(c.walk).commands;
+        const gnuplot_script script = chart_script(c.walk);
+        const std::string& commands = script.commands;
         const std::string upper = commands.substr(0, commands.find("set title \"Lost series in each"));
         EXPECT_EQ(occurrences(upper, "title \"fair game: ±2·√(1023·n)\""), c.band ? 1u : 0u);
         EXPECT_EQ(occurrences(upper, "$band using"), c.band ? 2u : 0u);
         EXPECT_EQ(occurrences(upper, "$drift using"), c.drift ? 1u : 0u);
         EXPECT_EQ(occurrences(upper, "title \"capital\""), 1u);
         const auto labels = lines_starting(upper, "set label ");
-        const auto arrows = lines_starting(upper, "set arrow from graph");
-        if (c.mark.empty()) {
-            EXPECT_TRUE(labels.empty() && arrows.empty()) << upper;
-            continue;
+        const auto arrows = lines_starting(upper, "set arrow from first");
+        ASSERT_EQ(labels.size(), c.marks.size()) << upper;
+        std::size_t arrow_count = 0;
+        for (const mark& m : c.marks) {
+            arrow_count += m.arrow ? 1 : 0;
         }
-        ASSERT_EQ(labels.size(), 1u);
-        ASSERT_EQ(arrows.size(), 1u);
-        EXPECT_NE(labels[0].find("\"" + c.mark + "\""), std::string::npos) << labels[0];
-        // The arrow points at the edge the line lies beyond: its head is at the bottom or the top.
-        const bool below = c.mark.find("below") != std::string::npos;
-        EXPECT_NE(arrows[0].find(below ? "to graph 0.85, graph 0.01" : "to graph 0.85, graph 0.99"), std::string::npos)
-            << arrows[0];
+        ASSERT_EQ(arrows.size(), arrow_count) << upper;
+        // Every mark stands at the last capital, just inside the frame.
+        const double last = data_block(script.data, "capital").back()[0];
+        const double span = c.walk.last_x - c.walk.first_x;
+        for (const std::string& line : labels) {
+            EXPECT_NEAR(number_after(line, "at first "), last - 0.006 * span, 0.001 * span) << line;
+        }
+        std::size_t arrow = 0;
+        for (std::size_t i = 0; i < c.marks.size(); ++i) {
+            const mark& m = c.marks[i];
+            EXPECT_NE(labels[i].find("\"" + m.text + "\""), std::string::npos) << labels[i];
+            const double row = m.second_row ? 0.15 : 0.07;
+            EXPECT_NEAR(number_after(labels[i], ", graph "), m.below ? row : 1 - row, 1e-9) << labels[i];
+            if (m.arrow) {
+                // Its head at the edge the line lies beyond.
+                const std::string& line = arrows[arrow++];
+                EXPECT_NEAR(number_after(line, "from first "), last - 0.006 * span, 0.001 * span) << line;
+                EXPECT_NEAR(number_after(line.substr(line.find(" to ")), ", graph "), m.below ? 0.01 : 0.99, 1e-9)
+                    << line;
+            }
+        }
     }
+}
+
+// Over many periods the walk follows the drift line down, far below 0: the band's lower edge
+// is in view, its upper edge does not stretch the axis to where nothing is; the capital is a
+// broad stroke and the drift line a thin one on it. Period boundaries are named in the key,
+// in a style of their own, not the grid's.
+TEST(GnuplotScript, ALongRunKeepsItsAxisToTheWalkAndTellsItsLinesApart) {
+    chart c;
+    c.first_x = 10001;
+    c.last_x = 3e12;
+    c.capital = {{c.first_x, 0}, {1e11, 849'729}, {c.last_x, -177'421'327}};
+    c.fair_band = {{c.first_x, 6397}, {c.last_x, 110'790'000}};
+    c.drift = {{c.first_x, 0}, {c.last_x, -177'000'000}};
+    c.period_boundaries = {1074791487, 2149582974};
+    c.histogram = {{0, 3, 2.5}, {1, 7, 6.25}};
+    c.loss_rate = {{c.first_x, 0.5}, {c.last_x, 3.2}};
+    c.long_run_rate = {{c.first_x, 0}, {c.last_x, 3.2}};
+    const std::string commands = chart_script(c).commands;
+    const auto yrange = lines_starting(commands, "set yrange [");
+    ASSERT_FALSE(yrange.empty());
+    const double low = std::stod(yrange[0].substr(12));
+    const double high = std::stod(yrange[0].substr(yrange[0].find(':') + 1));
+    EXPECT_LT(low, -177'421'327);
+    EXPECT_LT(high, 0.7 * 110'790'000) << yrange[0];  // room for the key, not the upper edge
+    EXPECT_GT(high, 849'729);
+    const auto capital = lines_starting(commands, "     $capital using");
+    const auto drift = lines_starting(commands, "     $drift using");
+    ASSERT_EQ(capital.size(), 1u);
+    ASSERT_EQ(drift.size(), 1u);
+    EXPECT_GT(number_after(capital[0], " lw "), 2 * number_after(drift[0], " lw ")) << capital[0] << drift[0];
+    EXPECT_NE(capital[0].substr(capital[0].find("lc rgb ")).substr(0, 16),
+              drift[0].substr(drift[0].find("lc rgb ")).substr(0, 16));
+    EXPECT_NE(drift[0].find(" dt ("), std::string::npos) << drift[0];
+    // The boundaries: one style, not the grid's, and one key entry in that style.
+    const auto boundaries = lines_starting(commands, "set arrow from 1074791487, graph 0 to 1074791487, graph 1");
+    ASSERT_EQ(boundaries.size(), 1u);
+    const std::string style = boundaries[0].substr(boundaries[0].find("nohead ") + 7);
+    EXPECT_EQ(style.find("#7f7f7f"), std::string::npos) << style;
+    EXPECT_EQ(occurrences(commands,
+                          "keyentry with lines " + style + " title \"period boundaries: every 1,074,791,487 series\""),
+              1u)
+        << commands;
+    EXPECT_EQ(occurrences(commands, "keyentry"), 1u);
+    EXPECT_EQ(occurrences(chart_script(small_chart()).commands, "keyentry"), 0u);
+}
+
+// The rate panel: a key that says what each curve is, the ±2σ lines inside the frame, and
+// gnuplot's own tick labels with the minus sign the other axes' labels have.
+TEST(GnuplotScript, RatePanelNamesItsCurvesAndKeepsItsLinesOffTheFrame) {
+    const std::string commands = chart_script(far_window(0)).commands;
+    const std::string rate = commands.substr(commands.find("set title \"Lost series per "));
+    EXPECT_NE(rate.find("title \"this generator's long-run 9.76620 per 10000, in σ\""), std::string::npos) << rate;
+    const auto offsets = lines_starting(commands, "set offsets 0, 0, graph ");
+    ASSERT_EQ(offsets.size(), 1u);
+    EXPECT_LT(commands.find(offsets[0]), commands.find(rate));
+    EXPECT_GT(number_after(offsets[0], ", graph 0.3, graph "), 0) << offsets[0];  // room below -2σ
+    EXPECT_LT(commands.find("set minussign\n"), commands.find("set multiplot\n"));
+    EXPECT_LT(commands.find("set encoding utf8\n"), commands.find("set multiplot\n"));
 }
 
 // The running rate is on a log axis; only windows under a tenth wide, where a log axis is

@@ -5,17 +5,31 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace plot_capital {
 namespace {
 
+// A number and how it is written in each kind of text.
+template <typename Number>
+struct written {
+    Number value;
+    const char* plain;
+    const char* enhanced;
+};
+
+// Checks that `form` writes each case's value as it says, in both kinds of text.
+template <typename Number>
+void expect_written(std::string (*form)(Number, text_kind), std::span<const written<Number>> cases) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(form(c.value, text_kind::plain), c.plain) << c.value;
+        EXPECT_EQ(form(c.value, text_kind::enhanced), c.enhanced) << c.value;
+    }
+}
+
 TEST(NumberForm, RoundedToFourDigitsInPowersOfAThousand) {
-    const struct {
-        double value;
-        const char* plain;
-        const char* enhanced;
-    } cases[] = {
+    const written<double> cases[] = {
         {0, "0", "0"},
         {-0.4, "0", "0"},  // no minus sign on a number that reads as 0
         {409, "409", "409"},
@@ -30,18 +44,28 @@ TEST(NumberForm, RoundedToFourDigitsInPowersOfAThousand) {
         {3000000000001, "3.000×10^12", "3.000×10^{12}"},
         {999'999'999'999'990'001.0, "1.000×10^18", "1.000×10^{18}"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(rounded_number(c.value, text_kind::plain), c.plain) << c.value;
-        EXPECT_EQ(rounded_number(c.value, text_kind::enhanced), c.enhanced) << c.value;
-    }
+    expect_written<double>(rounded_number, cases);
+}
+
+// Shares of a period, near series 0 or far out: four digits whatever the size.
+TEST(NumberForm, RoundedWithItsFractionToFourDigits) {
+    const written<double> cases[] = {
+        {0, "0", "0"},
+        {1.86083e-05, "18.61×10^-6", "18.61×10^{-6}"},
+        {-0.000362861, "-362.9×10^-6", "−362.9×10^{-6}"},
+        {0.00929483, "9.295×10^-3", "9.295×10^{-3}"},
+        {0.99996, "1.000", "1.000"},  // rounds up into the next power
+        {0.5, "500.0×10^-3", "500.0×10^{-3}"},
+        {12.345, "12.35", "12.35"},
+        {2037.61, "2038", "2038"},
+        {9999.6, "10.00×10^3", "10.00×10^{3}"},
+        {9.30413e+08, "930.4×10^6", "930.4×10^{6}"},
+    };
+    expect_written<double>(rounded_fractional, cases);
 }
 
 TEST(NumberForm, ExactWithTheDigitsItNeeds) {
-    const struct {
-        std::int64_t value;
-        const char* plain;
-        const char* enhanced;
-    } cases[] = {
+    const written<std::int64_t> cases[] = {
         {0, "0", "0"},
         {-9999, "-9999", "−9999"},
         {10000, "10×10^3", "10×10^{3}"},
@@ -52,10 +76,7 @@ TEST(NumberForm, ExactWithTheDigitsItNeeds) {
         {999'999'999'990'000'000, "999.99999999×10^15", "999.99999999×10^{15}"},
         {std::numeric_limits<std::int64_t>::min(), "-9.223372036854775808×10^18", "−9.223372036854775808×10^{18}"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(exact_number(c.value, text_kind::plain), c.plain) << c.value;
-        EXPECT_EQ(exact_number(c.value, text_kind::enhanced), c.enhanced) << c.value;
-    }
+    expect_written<std::int64_t>(exact_number, cases);
 }
 
 }  // namespace

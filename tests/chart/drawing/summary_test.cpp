@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "plot_capital/drawing/summary_extremes.h"
+
 namespace plot_capital {
 namespace {
 
@@ -31,7 +33,7 @@ TEST(Summary, TextGivesTheFiguresInAlignedLines) {
               "lines read       40 (lines 1 to 40 of the program's output)\n"
               "series covered   10000 to 400000 (series numbers of the first and last line): 390.0×10^3 in the "
               "window, 400.0×10^3 played since series 0\n"
-              "periods covered  0.000362861 in the window, 0.000372166 since series 0 (of 1.074791487×10^9 series "
+              "periods covered  362.9×10^-6 in the window, 372.2×10^-6 since series 0 (of 1.074791487×10^9 series "
               "each)\n"
               "lost series      409: 10.22497 per 10000 against 10000/1024 = 9.76562, z = +0.93\n"
               "last capital     -18.82×10^3: -0.93 sigma of a fair game (sigma = sqrt(1023 n) = 20.23×10^3)\n"
@@ -48,9 +50,30 @@ TEST(Summary, TextOfAFarWindowNamesBothSpans) {
     EXPECT_NE(text.find("lines read       1000 (lines 219000000 to 219000999 of the program's output)\n"
                         "series covered   2190000000000 to 2190009990000 (series numbers of the first and last "
                         "line): 9.990×10^6 in the window, 2.190×10^12 played since series 0\n"
-                        "periods covered  0.00929483 in the window, 2037.61 since series 0 (of "),
+                        "periods covered  9.295×10^-3 in the window, 2038 since series 0 (of "),
               std::string::npos)
         << text;
+}
+
+// Each amount exact, with the line it is found at; a walk that never falls says so.
+TEST(Summary, ExtremesTextGivesEachAmountExactWithItsLines) {
+    capital_extremes extremes;
+    for (const walk_point& point :
+         {walk_point{219'000'000, 0, 0, -2'130'000'123'456}, walk_point{219'000'001, 0, 0, -2'130'000'000'000},
+          walk_point{219'000'002, 0, 0, -2'130'000'200'000}}) {
+        extremes.add(point);
+    }
+    EXPECT_EQ(extremes_text(extremes),
+              "lowest capital   -2.1300002×10^12 at line 219000002\n"
+              "highest capital  -2.13×10^12 at line 219000001\n"
+              "largest drawdown 200×10^3, from -2.13×10^12 at line 219000001 to -2.1300002×10^12 at line 219000002\n");
+    capital_extremes rising;
+    rising.add({1, 10001, 12, -2287});
+    rising.add({2, 20001, 12, 7713});
+    EXPECT_EQ(extremes_text(rising),
+              "lowest capital   -2287 at line 1\n"
+              "highest capital  7713 at line 2\n"
+              "largest drawdown 0: the capital never fell below an earlier high\n");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct filled_pipe {
 
 struct read_result {
     std::vector<std::string> lines;
+    std::vector<std::uint64_t> bytes_given;  // after each line
     std::string unfinished;
 };
 
@@ -40,6 +41,7 @@ read_result read_all(const std::string& text, std::size_t chunk_size) {
     while (const auto line = reader.next()) {
         EXPECT_EQ(reader.line_number(), result.lines.size() + 1);
         result.lines.emplace_back(*line);
+        result.bytes_given.push_back(reader.bytes_given());
     }
     result.unfinished = reader.unfinished_line();
     return result;
@@ -51,6 +53,8 @@ TEST(LineReader, GivesEachLineWhereverTheChunksEnd) {
         const read_result result = read_all(text, chunk_size);
         EXPECT_EQ(result.lines, (std::vector<std::string>{"first line", "second\r", "", "fourth, the last one"}))
             << "chunk size " << chunk_size;
+        // The bytes the lines take, counted over every read: what the share read is made of.
+        EXPECT_EQ(result.bytes_given, (std::vector<std::uint64_t>{11, 19, 20, 41})) << "chunk size " << chunk_size;
         EXPECT_EQ(result.unfinished, "");
     }
 }

@@ -61,6 +61,21 @@ TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
     EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
 }
 
+// Between two lines the program plays 10,000 series, of which this generator loses at most
+// 1,287 (9 at its rate, 391 + 886 as far as its count strays from the rate, 1 for the
+// rounding): a line may add that many lost series, and not one more.
+TEST(WalkValidator, TakesAtMostTheGeneratorsLostSeriesInOneLine) {
+    for (const std::int64_t more : {0, 1'286, 1'287, 1'288, 10'000, 10'001}) {
+        SCOPED_TRACE(more);
+        const std::vector<progress_line> lines{printed_at(1, 12), printed_at(2, 12 + more)};
+        if (more <= 1'287) {
+            EXPECT_EQ(accept_all(lines)[1], (walk_point{2, 20001, 12 + more, 20001 - 1024 * (12 + more)}));
+        } else {
+            EXPECT_THROW(accept_all(lines), chart_error);
+        }
+    }
+}
+
 // This generator's lost series stay within -886 and +391 of floor(n * 1049663 / 1074791487)
 // after n series: a first line outside is not one of the program's, wherever it claims to be.
 // At line 10^14 the count is 227,387 wraps of 2^32 on, where 1/1024 would be 5.8 * 10^11 short.
@@ -152,14 +167,24 @@ TEST(WalkValidator, NamesTheLineThatIsNotTheProgramsNext) {
         {"not the first line",
          {line2, line3},
          1,
-         "line 1: series number 20000 where line 1 of the program's output "
-         "has 10000"},
+         "line 1: series number 20000 where line 1 of the program's output has 10000 (did you mean --first-line "
+         "2?): \"Serie numero:20000 "},
+        {"no line's first",
+         {printed_at(2, 5000)},
+         1,
+         "line 1: series number 20000 where line 1 of the program's output has 10000 (--first-line says which line "
+         "the input begins with): \"Serie numero:20000 "},
         {"first line elsewhere", {line1, line2}, 2, "line 1: series number 10000 where line 2 of the program's output"},
         {"wins", {line1, bad_wins}, 1, "line 2: wins + losses is not series number + 1"},
         {"capital", {line1, bad_capital}, 1, "line 2: capital is not wins - 1023 x losses"},
         {"losses fall", {line1, fewer_losses}, 1, "line 2: lost series went from 12 to 11"},
         {"too many losses", {line1, too_many_losses}, 1, "line 2: lost series went from 12 to 10013"},
-        {"more losses than series", {printed_at(1, 10002)}, 1, "line 1: more lost series than series played"},
+        {"more losses than series",
+         {printed_at(1, 10002)},
+         1,
+         "line 1: lost series 10002 are more than the 10001 series played, so it is not a line of the program"},
+        // Wins and capital made to agree with a negative count at line 1.
+        {"losses below 0", {printed_at(1, -877)}, 1, "line 1: lost series -877 is below 0, so it is not a line"},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,13 +1,16 @@
 // The built tool's chart formats: the format the name or --format chooses, each one's start
-// and end, a render of the vector image and of the page that shows the three panels, and a
-// name of no known format refused before the input is read.
+// and end, a render of the vector image and of the page that shows the three panels with text
+// of one size, the vector charts' document title, and a name of no known format refused
+// before the input is read.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,78 @@ TEST_F(PlotCapital, TheVectorImageAndThePageShowThePanels) {
         fs::remove(named);
         fs::remove(directory / "render.pgm");
     }
+}
+
+// The vector charts are documents with the chart's title, as a viewer's window and a list of
+// files show it: the SVG's <title>, the PDF's information (as pdfinfo reads it, through the
+// update appended to cairo's PDF).
+TEST_F(PlotCapital, TheVectorChartsCarryTheChartsTitle) {
+    REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
+    const fs::path svg = directory / "chart.svg";
+    const fs::path pdf = directory / "chart.pdf";
+    for (const fs::path& named : {svg, pdf}) {
+        const tool_result result = run_tool(tool, {"-o", named.string()}, plain_environment, fixture());
+        ASSERT_EQ(result.exit_code, 0) << named << ": " << result.err;
+    }
+    const std::string svg_text = contents_of(svg);
+    EXPECT_NE(svg_text.find("<title>Capital of a doubling player</title>"), std::string::npos);
+    EXPECT_EQ(svg_text.find("<title>Gnuplot</title>"), std::string::npos);
+    const tool_result info = run_tool("/usr/bin/pdfinfo", {pdf.string()}, plain_environment, "");
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    EXPECT_NE(info.out.find("Title:           Capital of a doubling player\n"), std::string::npos) << info.out;
+    EXPECT_EQ(info.err, "");
+    // A sample's title says which one it is: the fixture's odd lines, every 2nd.
+    std::string odd_lines;
+    std::istringstream lines{fixture()};
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (++number % 2 == 1) {
+            odd_lines += line + "\n";
+        }
+    }
+    ASSERT_EQ(run_tool(tool, {"--every", "2", "-o", svg.string()}, plain_environment, odd_lines).exit_code, 0);
+    EXPECT_NE(contents_of(svg).find("<title>Capital of a doubling player, every 2nd line</title>"), std::string::npos);
+}
+
+// The page's text is the size of the image's: the chart's title, rendered from each at 96
+// pixels an inch, is as wide within a fifth (the two use different fonts: 162 and 184 pixels
+// here, 222 when the page's text was a fifth larger).
+TEST_F(PlotCapital, ThePagesTextIsTheSizeOfTheImages) {
+    REQUIRE_PROGRAM("rsvg-convert", "librsvg2-bin");
+    REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+    int widths[2] = {0, 0};
+    int* width = widths;
+    for (const std::string format : {"svg", "pdf"}) {
+        const fs::path named = directory / ("chart." + format);
+        ASSERT_EQ(run_tool(tool, {"-o", named.string()}, plain_environment, fixture()).exit_code, 0) << format;
+        fs::path page = named;
+        if (format == "svg") {
+            page = directory / "svg.pdf";
+            ASSERT_EQ(run_tool("/usr/bin/rsvg-convert", {"-f", "pdf", "-o", page.string(), named.string()},
+                               plain_environment, "")
+                          .exit_code,
+                      0);
+        }
+        ASSERT_EQ(run_tool("/usr/bin/pdftoppm",
+                           {"-r", "96", "-gray", "-singlefile", page.string(), (directory / "render").string()},
+                           plain_environment, "")
+                      .exit_code,
+                  0);
+        const std::optional<grey_image> image = read_pgm(directory / "render.pgm");
+        ASSERT_TRUE(image && image->width == 1200) << format;
+        // The title's row, above the upper panel's frame.
+        int left = image->width;
+        int right = 0;
+        for (int x = 0; x < image->width; ++x) {
+            if (image->marked(x, 10, x + 1, 35) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        *width++ = right - left;
+    }
+    EXPECT_GT(widths[0], 100) << "no title in the image";
+    EXPECT_NEAR(widths[1], widths[0], widths[0] / 5) << "image " << widths[0] << ", page " << widths[1];
 }
 
 // A chart whose format is unknown, or not the one asked, is refused at once, however long the

@@ -37,6 +37,12 @@ TEST_F(PlotCapital, DrawsAPngAndPrintsTheSummary) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
               "lines read       40 (lines 1 to 40 of the program's output)");
+    // The fixture's capital is highest at line 3 and lowest at line 24, its largest fall between.
+    EXPECT_TRUE(
+        result.out.ends_with("lowest capital   -26.239×10^3 at line 24\n"
+                             "highest capital  -1743 at line 3\n"
+                             "largest drawdown 24.496×10^3, from -1743 at line 3 to -26.239×10^3 at line 24\n"))
+        << result.out;
     EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
     EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
     EXPECT_EQ(fs::status(chart).permissions(), fs::perms{0640});

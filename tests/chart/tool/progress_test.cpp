@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -114,15 +115,30 @@ fed_run run_fed_slowly(int error_fd, int terminal, int batches, const std::funct
     return result;
 }
 
-TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int other_end = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    ASSERT_GE(other_end, 0);
+// A pseudo-terminal 100 columns wide: the end the test reads (`terminal`) and the one the tool
+// writes to (`other_end`), or -1 for both when it cannot be had.
+struct pseudo_terminal {
+    int terminal = -1;
+    int other_end = -1;
+};
+
+pseudo_terminal open_terminal_100_wide() {
+    pseudo_terminal ends;
+    ends.terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (ends.terminal < 0 || grantpt(ends.terminal) != 0 || unlockpt(ends.terminal) != 0) {
+        return {};
+    }
+    ends.other_end = open(ptsname(ends.terminal), O_RDWR | O_NOCTTY);
     const winsize size{.ws_row = 24, .ws_col = 100, .ws_xpixel = 0, .ws_ypixel = 0};
-    ASSERT_EQ(ioctl(other_end, TIOCSWINSZ, &size), 0);
+    if (ends.other_end < 0 || ioctl(ends.other_end, TIOCSWINSZ, &size) != 0) {
+        return {};
+    }
+    return ends;
+}
+
+TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
+    const auto [terminal, other_end] = open_terminal_100_wide();
+    ASSERT_GE(other_end, 0);
     const fed_run run = run_fed_slowly(
         other_end, terminal, max_batches,
         [](const std::string& text) { return text.find(" lines/s") != std::string::npos; }, chart.string());
@@ -158,6 +174,50 @@ TEST_F(PlotCapital, ShowsItsProgressOnATerminalAndErasesItBeforeTheSummary) {
         EXPECT_EQ(std::stoll(series), 10000 * lines) << line;
         EXPECT_NE(line.find(" lines/s"), std::string::npos) << line;
     }
+}
+
+// A terminal narrowed from 100 columns to 30 while the line shows: the line it had drawn is
+// cleared row by row (a terminal that reflows it has wrapped it onto two), and the lines
+// after are narrower than the new width.
+TEST_F(PlotCapital, FollowsATerminalNarrowedWhileItShowsTheProgress) {
+    const pseudo_terminal ends = open_terminal_100_wide();
+    ASSERT_GE(ends.other_end, 0);
+    const int terminal = ends.terminal;  // a variable of its own, for the lambda to capture
+    winsize size{.ws_row = 24, .ws_col = 30, .ws_xpixel = 0, .ws_ypixel = 0};
+    std::size_t narrowed_at = std::string::npos;  // in the terminal's text
+    const fed_run run = run_fed_slowly(
+        ends.other_end, terminal, max_batches,
+        [&](const std::string& text) {
+            if (narrowed_at == std::string::npos) {
+                if (text.find(" lines/s") == std::string::npos) {
+                    return false;
+                }
+                narrowed_at = text.size();
+                return ioctl(terminal, TIOCSWINSZ, &size) != 0;
+            }
+            // A few lines drawn at the new width.
+            return std::count(text.begin() + static_cast<std::ptrdiff_t>(narrowed_at), text.end(), '\r') > 3;
+        },
+        chart.string());
+    close(terminal);
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << martingale::describe_wait_status(run.status);
+    ASSERT_NE(narrowed_at, std::string::npos);
+    const std::string& shown = run.terminal_text;
+    const std::string last_wide = shown.substr(shown.rfind('\r', narrowed_at - 1) + 1);
+    const std::size_t cleared = shown.find("\r\033[K\033[A\033[K", narrowed_at);
+    ASSERT_NE(cleared, std::string::npos) << shown.substr(narrowed_at);
+    // What follows the clearing: each line drawn over the one before, then the blank.
+    const std::string after = shown.substr(cleared + std::string("\r\033[K\033[A\033[K").size());
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < after.size(); at = after.find('\r', at) + 1, ++lines) {
+        const std::string line = after.substr(at, after.find('\r', at) - at);
+        EXPECT_LT(line.size(), 30u) << line;
+        if (after.find('\r', at) == std::string::npos) {
+            break;
+        }
+    }
+    EXPECT_GE(lines, 2u) << after;
+    EXPECT_GT(last_wide.find(" lines/s"), 30u) << last_wide;
 }
 
 TEST_F(PlotCapital, ShowsNoProgressWhereStandardErrorIsAFileOrAPipe) {

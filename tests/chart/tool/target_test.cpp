@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +241,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
     fs::create_directories(directory / "links");
     fs::create_directories(directory / "files");
     fs::create_directories(directory / "folder");
+    fs::create_directories(directory / "devices");
     std::ofstream{directory / "files" / "old.png"} << "an older chart";
     // A chain of 40 links, c1 to c40, the last to the file: with the link named, the kernel's
     // 40 links are followed from c2 and one too many from c1.
@@ -249,6 +251,13 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         fs::create_symlink(chain_link(i + 1), directory / "chain" / chain_link(i));
     }
     fs::create_symlink("../files/old.png", directory / "chain" / "c40");
+    // A device of the test's own, never the system's /dev/null: a tool that wrongly replaced
+    // what the link leads to would replace only this one. Without the right to make a device
+    // node, a FIFO is the thing that is not a regular file.
+    const fs::path device = directory / "devices" / "null";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_EQ(mkfifo(device.c_str(), 0666), 0);
+    }
     const struct {
         const char* name;
         const char* points_to;
@@ -263,7 +272,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         {"chain-41", "../chain/c1", "Too many levels of symbolic links"},
         {"to-folder", "../folder", "it is a link to a directory"},
         {"to-folder-slash", "../folder/", "it is a link to a directory"},
-        {"to-null", "/dev/null", "it is a link to something that is not a regular file"},
+        {"to-null", "../devices/null", "it is a link to something that is not a regular file"},
         {"loop", "loop", "Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
@@ -287,6 +296,7 @@ TEST_F(PlotCapital, ALinkStandsForTheFileItPointsTo) {
         }
         EXPECT_EQ(files_in(directory / "files"), std::vector<std::string>{"old.png"});
         EXPECT_TRUE(fs::is_empty(directory / "folder"));
+        EXPECT_FALSE(fs::is_regular_file(device));
     }
     EXPECT_EQ(files_in(directory / "links"),
               (std::vector<std::string>{"chain-40", "chain-41", "dangling", "dangling-folder", "loop", "to-absolute",

@@ -31,6 +31,8 @@ std::string fair_rate() {
 }
 
 constexpr double max_band_to_walk = 10;
+// Unlike the grid's grey dots, and named in the key.
+const std::string period_boundary_style = "lc rgb \"#2f8f2f\" lw 1.2 dt (6,4)";
 constexpr double min_log_axis_ratio = 1.1;
 
 // The shortest text that reads back as the same double.
@@ -75,16 +77,31 @@ bool y_extent(const std::vector<chart_point>& points, double& lowest, double& hi
     return true;
 }
 
-// Where the drift line is, against the upper panel's range.
+// Where the drift line is, against the upper panel's range; and the fair band, when it is off
+// the panel (`around`: the walk between its edges, both beyond the panel's).
 enum class drift_place { none, drawn, below, above };
+enum class band_place { none, drawn, below, above, around };
 
 // The upper panel's y range and what of the fair band and the drift line falls in it.
 struct capital_panel_range {
     double low = 0;
     double high = 0;
     bool band_drawn = false;
+    band_place band = band_place::none;
     drift_place drift = drift_place::none;
 };
+
+// Where the band stands against the walk when it is not in view: by its edges at the last capital.
+band_place band_off_the_panel(const chart& c) {
+    const double edge = c.fair_band.back().y;
+    const double last = c.capital.back().y;
+    return last < -edge ? band_place::above : last > edge ? band_place::below : band_place::around;
+}
+
+// Whether the walk reaches far enough beyond 0 on a side for the band's edge there to matter:
+// a walk that stays below 0 (as over many periods, where it follows the drift down) has no
+// use for the upper edge, which would only stretch the axis to where nothing is.
+bool walk_reaches_side(double extreme, double walk_height) { return std::fabs(extreme) > 0.05 * walk_height; }
 
 // The walk sets the range, with a margin, and the key's room above. The fair band joins it
 // when it is not so wide that it would flatten the walk (late windows, where the band is
@@ -105,18 +122,29 @@ capital_panel_range capital_range(const chart& c) {
     double band_high = 0;
     const bool band = y_extent(c.fair_band, band_low, band_high);
     if (band && std::max(highest, band_high) - std::min(lowest, -band_high) <= max_band_to_walk * walk_height) {
-        lowest = std::min(lowest, -band_high);
-        highest = std::max(highest, band_high);
+        const bool above_zero = highest > 0 && walk_reaches_side(highest, walk_height);
+        const bool below_zero = lowest < 0 && walk_reaches_side(lowest, walk_height);
+        if (below_zero || !above_zero) {
+            lowest = std::min(lowest, -band_high);
+        }
+        if (above_zero || !below_zero) {
+            highest = std::max(highest, band_high);
+        }
     }
     double drift_low = 0;
     double drift_high = 0;
     const bool drift = !c.capital.empty() && y_extent(c.drift, drift_low, drift_high);
     const double height = std::max(highest - lowest, 10.0);
     const bool drift_below = drift && drift_high < lowest - 0.05 * height;
-    panel.low = lowest - (drift_below ? 0.2 : 0.05) * height;
+    const bool band_below =
+        band && !c.capital.empty() && band_off_the_panel(c) == band_place::below && band_high < lowest - 0.05 * height;
+    panel.low = lowest - (drift_below || band_below ? 0.2 : 0.05) * height;
     panel.high = highest + 0.35 * height;  // room for the key above the lines
     panel.band_drawn = band && ((band_high >= panel.low && band_low <= panel.high) ||
                                 (-band_low >= panel.low && -band_high <= panel.high));
+    if (band) {
+        panel.band = panel.band_drawn || c.capital.empty() ? band_place::drawn : band_off_the_panel(c);
+    }
     if (drift) {
         panel.drift = drift_high < panel.low   ? drift_place::below
                       : drift_low > panel.high ? drift_place::above
@@ -125,17 +153,54 @@ capital_panel_range capital_range(const chart& c) {
     return panel;
 }
 
+// A mark at the upper panel's edge for a line off the panel, standing at the last capital
+// (just inside the frame, which the last capital is on): an arrow towards the edge the line
+// lies beyond, when `arrow`, and `text` beside it, one row in from the edge or, with
+// `second_row`, two.
+std::string edge_mark(const chart& c, double x_offset, bool below, bool arrow, bool second_row, const std::string& text,
+                      const char* colour) {
+    const double x = c.capital.back().x - x_offset - 0.006 * (c.last_x - c.first_x);
+    const std::string at = formatted("%.17g", x);
+    std::string s;
+    if (arrow) {
+        s += "set arrow from first " + at + ", " + (below ? "graph 0.13" : "graph 0.87") + " to first " + at + ", " +
+             (below ? "graph 0.01" : "graph 0.99") + " lc rgb \"" + colour + "\" lw 1.5 front\n";
+    }
+    const double row = second_row ? 0.15 : 0.07;
+    return s + "set label \"" + text + "\" at first " + at + ", graph " + formatted("%.2f", below ? row : 1 - row) +
+           " right offset -1,0 front tc rgb \"" + colour + "\"\n";
+}
+
 // An arrow at the upper panel's edge towards the drift line, off the panel, and how far it
 // runs from the last capital.
-std::string drift_mark(const chart& c, drift_place place) {
+std::string drift_mark(const chart& c, double x_offset, drift_place place) {
     const bool below = place == drift_place::below;
     const double distance = std::fabs(c.capital.back().y - c.drift.back().y);
-    const std::string from = below ? "graph 0.13" : "graph 0.84";
-    const std::string to = below ? "graph 0.01" : "graph 0.99";
-    return "set arrow from graph 0.85, " + from + " to graph 0.85, " + to + " lc rgb \"#bf3f1f\" lw 1.5 front\n" +
-           "set label \"drift line, " + rounded_number(distance, text_kind::enhanced) + (below ? " below" : " above") +
-           " the last capital\" at graph 0.84, " + (below ? "graph 0.07" : "graph 0.92") +
-           " right front tc rgb \"#bf3f1f\"\n";
+    return edge_mark(c, x_offset, below, true, false,
+                     "drift line, " + rounded_number(distance, text_kind::enhanced) + (below ? " below" : " above") +
+                         " the last capital",
+                     "#bf3f1f");
+}
+
+// The fair band, off the panel, said as the drift line's mark says it: which way and how far
+// from the last capital its nearer edge is; or, with the walk between edges beyond both of
+// the panel's, how far out they are. On the drift line's side, its text goes a row further
+// in, under the drift line's arrow.
+std::string band_mark(const chart& c, double x_offset, band_place place, drift_place drift) {
+    const std::string band = "fair game's band ±2·√(" + formatted("%g", series_variance) + "·n)";
+    const double edge = c.fair_band.back().y;
+    if (place == band_place::around) {
+        return edge_mark(c, x_offset, false, false, drift == drift_place::above,
+                         band + " = ±" + rounded_number(edge, text_kind::enhanced) + " there, beyond both edges",
+                         "#666666");
+    }
+    const bool below = place == band_place::below;
+    const double distance = std::fabs(std::fabs(c.capital.back().y) - edge);
+    const bool drift_same_side = below ? drift == drift_place::below : drift == drift_place::above;
+    return edge_mark(c, x_offset, below, !drift_same_side, drift_same_side,
+                     band + ", " + rounded_number(distance, text_kind::enhanced) + (below ? " below" : " above") +
+                         " the last capital",
+                     "#666666");
 }
 
 // The series between the lines of the chart's sample: "10000" and "10,000" for every line.
@@ -217,7 +282,7 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
     s += axis.range(axis.ticks.offset);
     s += "set yrange [" + formatted("%.17g", panel.low) + ":" + formatted("%.17g", panel.high) + "]\n";
     s += tics_command("x", axis.ticks) + tics_command("y", capital_ticks, capital_ticks.offset);
-    s += "set title \"Capital of a doubling player" + sample_note(c) +
+    s += "set title \"" + title_of(c) +
          "\"\n"
          "set xlabel \"" +
          axis.title +
@@ -226,10 +291,13 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
          axis_title("capital", "units", capital_ticks) + "\"\n";
     for (const double boundary : c.period_boundaries) {
         const std::string x = formatted("%.17g", boundary - axis.ticks.offset);
-        s += "set arrow from " + x + ", graph 0 to " + x + ", graph 1 nohead lc rgb \"#7f7f7f\" dt 3\n";
+        s += "set arrow from " + x + ", graph 0 to " + x + ", graph 1 nohead " + period_boundary_style + "\n";
     }
     if (panel.drift == drift_place::below || panel.drift == drift_place::above) {
-        s += drift_mark(c, panel.drift);
+        s += drift_mark(c, axis.ticks.offset, panel.drift);
+    }
+    if (panel.band != band_place::none && panel.band != band_place::drawn) {
+        s += band_mark(c, axis.ticks.offset, panel.band, panel.drift);
     }
     s += "plot ";
     if (panel.band_drawn) {
@@ -238,15 +306,22 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
              "·n)\", \\\n"
              "     $band using 1:(-$2) with lines lc rgb \"#999999\" dt 2 notitle, \\\n     ";
     }
-    s += "$capital using 1:2 with lines lc rgb \"#1f5fbf\" title \"capital\"";
-    // Over many periods the capital runs along the drift line: the line is thin and dashed,
-    // on top, so that both show.
-    if (panel.drift == drift_place::drawn) {
+    // Over many periods the capital runs along the drift line, within a few pixels of it: the
+    // capital is then a broad light stroke and the drift line a thin dark dashed one on top,
+    // so that both show.
+    const bool along_drift = panel.drift == drift_place::drawn;
+    s += std::string("$capital using 1:2 with lines lc rgb ") + (along_drift ? "\"#7fa7e7\" lw 4" : "\"#1f5fbf\"") +
+         " title \"capital\"";
+    if (along_drift) {
         const std::uint64_t change =
             static_cast<std::uint64_t>(period_capital_change < 0 ? -period_capital_change : period_capital_change);
-        s += ", \\\n     $drift using 1:2 with lines lc rgb \"#bf3f1f\" lw 1.5 dt (10,6) "
+        s += ", \\\n     $drift using 1:2 with lines lc rgb \"#8f1f0f\" lw 1.2 dt (8,5) "
              "title \"drift of the generator's period: " +
              std::string(period_capital_change < 0 ? minus_sign(text_kind::enhanced) : "") + grouped(change) + " per " +
+             grouped(static_cast<std::uint64_t>(period_series)) + " series\"";
+    }
+    if (!c.period_boundaries.empty()) {
+        s += ", \\\n     keyentry with lines " + period_boundary_style + " title \"period boundaries: every " +
              grouped(static_cast<std::uint64_t>(period_series)) + " series\"";
     }
     return s + "\nunset arrow\nunset label\nset yrange [*:*]\nset xtics autofreq\n";
@@ -274,7 +349,8 @@ std::string histogram_panel(const chart& c) {
            std::to_string(stride_series(c)) + ", " + loss_chance() +
            ")\"\n"
            "set yrange [*:*]\nset ytics autofreq\nset format y \"% h\"\n"
-           "set offsets 0, 0, graph 0.3, 0\n";  // room for the key above the lines
+           // Room for the key above the lines, and below them for the -2σ line to stand off the frame.
+           "set offsets 0, 0, graph 0.3, graph 0.05\n";
 }
 
 // Lower left, for lines more than a hundredth of a period apart: the capital less the drift
@@ -306,7 +382,7 @@ std::string drift_residual_panel(const chart& c, const series_axis& axis) {
          less + "drift line\"\n";
     return s +
            "set yrange [*:*]\nset xtics autofreq\nset ytics autofreq\nset format y \"% h\"\n"
-           "set offsets 0, 0, graph 0.3, 0\n";  // as the histogram leaves it for the rate panel
+           "set offsets 0, 0, graph 0.3, graph 0.05\n";  // as the histogram leaves it for the rate panel
 }
 
 // Lower right: the running rate, in sigmas of the fair rate, on a log axis.
@@ -337,13 +413,22 @@ std::string rate_panel(const chart& c, const series_axis& axis) {
          "     0 with lines lc rgb \"#999999\" title \"fair rate: " +
          fair_rate() + "\", \\\n";
     if (!c.long_run_rate.empty()) {
-        s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long run: " +
-             formatted("%.5f", long_run_losses_per_line) + " per " + interval() + "\", \\\n";
+        s += "     $long_run using 1:2 with lines lc rgb \"#bf3f1f\" lw 2 title \"this generator's long-run " +
+             formatted("%.5f", long_run_losses_per_line) + " per " + interval() + ", in σ\", \\\n";
     }
     return s + "     $rate using 1:2 with lines lc rgb \"#1f5fbf\" title \"running rate\"\n";
 }
 
+// The grid, dotted and light on every format: the bitmap draws its dots half a pixel wide,
+// at a fifth of their colour, and the page whole pixels wide, so the page's are lighter.
+std::string grid_command(chart_format format) {
+    return std::string("set grid lt 0 lc rgb ") + (format == chart_format::pdf ? "\"#cccccc\"" : "\"#808080\"") +
+           " lw 1\n";
+}
+
 }  // namespace
+
+std::string title_of(const chart& c) { return std::string(chart_title) + sample_note(c); }
 
 gnuplot_script chart_script(const chart& c, chart_format format) {
     const series_axis axis = series_axis_of(c);
@@ -353,9 +438,9 @@ gnuplot_script chart_script(const chart& c, chart_format format) {
     s = "load \"/dev/fd/";  // appended, not prepended: g++ 12 -m32 warns falsely on that (-Wrestrict)
     s += std::to_string(gnuplot_data_fd) + "\"\n";
     s += row_of(format).terminal_command();
-    s += "set multiplot\n"
-         "set grid\n"
-         "set key top left\n";
+    // gnuplot's own labels (the rate panel's) with the true minus sign the others are written with.
+    s += "set encoding utf8\nset minussign\n";
+    s += "set multiplot\n" + grid_command(format) + "set key top left\n";
     s += capital_panel(c, axis) + (c.drift_residual.empty() ? histogram_panel(c) : drift_residual_panel(c, axis)) +
          rate_panel(c, axis);
     s += "unset multiplot\n";

@@ -10,6 +10,30 @@ namespace {
 constexpr double plain_below = 10000;
 constexpr int rounded_digits = 4;
 
+// `magnitude` rounded to rounded_digits significant digits: the digits and the power of ten
+// of the first. printf rounds to the digits, "9.9996e+05" to "1.000e+06".
+struct rounded_digits_of {
+    std::string digits;
+    int exponent = 0;
+};
+
+rounded_digits_of round_to_digits(double magnitude) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*e", rounded_digits - 1, magnitude);
+    const std::string scientific = text;
+    return {scientific.substr(0, 1) + scientific.substr(2, rounded_digits - 1),
+            std::stoi(scientific.substr(scientific.find('e') + 1))};
+}
+
+// The digits with the point moved right to a multiple of three in the exponent, the exponent
+// rounded down to one: "1.000×10^6", "18.61×10^-6".
+std::string in_powers_of_a_thousand(const rounded_digits_of& rounded, text_kind kind) {
+    const int remainder = (rounded.exponent % 3 + 3) % 3;
+    const auto whole = static_cast<std::size_t>(1 + remainder);
+    return rounded.digits.substr(0, whole) + "." + rounded.digits.substr(whole) +
+           times_power_of_ten(rounded.exponent - remainder, kind);
+}
+
 }  // namespace
 
 int power_of_thousands(double value) {
@@ -35,15 +59,23 @@ std::string rounded_number(double value, text_kind kind) {
         std::snprintf(text, sizeof text, "%.0f", magnitude);
         return (std::string(text) == "0" ? "" : sign) + text;
     }
-    // printf rounds to the digits, "9.9996e+05" to "1.000e+06"; the point then moves right
-    // to a multiple of three in the exponent.
-    std::snprintf(text, sizeof text, "%.*e", rounded_digits - 1, magnitude);
-    const std::string scientific = text;
-    const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
-    const std::string digits = scientific.substr(0, 1) + scientific.substr(2, rounded_digits - 1);
-    const auto whole = static_cast<std::size_t>(1 + exponent % 3);
-    return sign + digits.substr(0, whole) + "." + digits.substr(whole) +
-           times_power_of_ten(exponent - exponent % 3, kind);
+    return sign + in_powers_of_a_thousand(round_to_digits(magnitude), kind);
+}
+
+std::string rounded_fractional(double value, text_kind kind) {
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+        return "0";
+    }
+    const std::string sign = value < 0 ? minus_sign(kind) : "";
+    const rounded_digits_of rounded = round_to_digits(magnitude);
+    if (rounded.exponent >= rounded_digits || rounded.exponent < 0) {
+        return sign + in_powers_of_a_thousand(rounded, kind);
+    }
+    // From 1 to 9999: the point where it falls, "2038", "12.35", "1.500".
+    const auto whole = static_cast<std::size_t>(1 + rounded.exponent);
+    const std::string fraction = rounded.digits.substr(whole);
+    return sign + rounded.digits.substr(0, whole) + (fraction.empty() ? "" : "." + fraction);
 }
 
 std::string exact_number(std::int64_t value, text_kind kind) {

@@ -24,6 +24,10 @@ const char* minus_sign(text_kind kind);
 // number, "-9999".
 std::string rounded_number(double value, text_kind kind);
 
+// `value` to four significant digits, fractions included: "18.61×10^-6", "9.295×10^-3",
+// "1.500", "2038", "930.4×10^6". For figures that are not whole numbers, as shares of a period.
+std::string rounded_fractional(double value, text_kind kind);
+
 // `value` exactly, with only the digits it needs: "2.19×10^12", "10747.91488×10^9",
 // "999.99999999×10^15"; under 10,000 in magnitude the whole number.
 std::string exact_number(std::int64_t value, text_kind kind);

@@ -39,14 +39,16 @@ std::string summary_text(const summary& s) {
                   "lines read       %llu (lines %lld to %lld of the program's output)\n"
                   "series covered   %lld to %lld (series numbers of the first and last line): %s in the window, "
                   "%s played since series 0\n"
-                  "periods covered  %.6g in the window, %.6g since series 0 (of %s series each)\n"
+                  "periods covered  %s in the window, %s since series 0 (of %s series each)\n"
                   "lost series      %s: %.5f per %lld against %lld/%lld = %.5f, z = %+.2f\n"
                   "last capital     %s: %+.2f sigma of a fair game (sigma = sqrt(%g n) = %s)\n"
                   "drift line       %s there: capital - drift line = %s\n",
                   static_cast<unsigned long long>(s.lines), static_cast<long long>(s.first_stream_line),
                   static_cast<long long>(s.last_stream_line), static_cast<long long>(s.first_series_number),
                   static_cast<long long>(s.last_series_number), number(static_cast<double>(s.window_series)).c_str(),
-                  number(static_cast<double>(s.series_played)).c_str(), s.window_periods, s.periods,
+                  number(static_cast<double>(s.series_played)).c_str(),
+                  rounded_fractional(s.window_periods, text_kind::plain).c_str(),
+                  rounded_fractional(s.periods, text_kind::plain).c_str(),
                   exact_number(period_series, text_kind::plain).c_str(), number(static_cast<double>(s.losses)).c_str(),
                   s.losses_per_line, static_cast<long long>(report_interval), static_cast<long long>(report_interval),
                   static_cast<long long>(lost_series_units + 1), expected_losses_per_line, s.losses_z,

@@ -30,6 +30,7 @@ void chart_builder::add(const walk_point& point) {
     }
     last_ = point;
     ++lines_;
+    extremes_.add(point);
     const auto x = static_cast<double>(point.series_played);
     capital_.add(x, {x, static_cast<double>(point.capital)});
     loss_rate_.add(std::log(x), {x, losses_z_score(static_cast<double>(point.losses), x)});

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "plot_capital/model/capital_extremes.h"
 #include "plot_capital/model/capital_lines.h"
 #include "plot_capital/model/loss_statistics.h"
 #include "plot_capital/model/m4_columns.h"
@@ -62,6 +63,7 @@ public:
     std::uint64_t lines() const { return lines_; }
     const walk_point& first() const { return first_; }
     const walk_point& last() const { return last_; }
+    const capital_extremes& extremes() const { return extremes_; }
 
     chart finish() const;
 
@@ -70,6 +72,7 @@ private:
     std::uint64_t lines_ = 0;
     walk_point first_{};
     walk_point last_{};
+    capital_extremes extremes_;
     m4_columns capital_;
     m4_columns loss_rate_;
     m4_columns drift_residual_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "plot_capital/reading/first_line_hint.h"
+#include "plot_capital/reading/period_bounds.h"
 #include "plot_capital/reading/stride_losses.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
@@ -23,20 +25,6 @@ constexpr std::int32_t printed(std::int64_t count) {
     throw input_error(input_line, reason + ": " + quoted_line(text));
 }
 
-// The lost series since series 0 at the input's first line, from their low 32 bits: the
-// count with these low bits nearest to the period's rate times the series played. This
-// generator's count is never more than a thousand from there, far closer than 2^31, so
-// for a line of the program it is the true count.
-std::int64_t first_losses(std::uint32_t printed_losses, std::int64_t series_played) {
-    return nearest_count(printed_losses, period_rate_losses(series_played));
-}
-
-// Whether `losses` after `series_played` series is a count this generator can show.
-bool within_period_bounds(std::int64_t losses, std::int64_t series_played) {
-    const std::int64_t deviation = losses - period_rate_losses(series_played);
-    return deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation;
-}
-
 // Why a first line whose lost series this generator never shows at its place is refused, in
 // the counts a reader can check against the program's lines: how many series the generator
 // has lost by then (never fewer than 0), and, once the 32-bit counter has wrapped, what the
@@ -53,6 +41,15 @@ std::string first_line_misplaced(std::int32_t printed_losses, std::int64_t strea
                   ": the counter wraps at 32 bits)";
     }
     return reason + "; --first-line says which line of the program's output the input begins with";
+}
+
+// What to try for a first line that is not at the place given: the line it can be, when its
+// series number tells.
+std::string first_line_advice(const progress_line& line) {
+    if (const auto place = first_line_of(line)) {
+        return "did you mean --first-line " + std::to_string(*place) + "?";
+    }
+    return "--first-line says which line the input begins with";
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
             reject(input_line,
                    "series number " + std::to_string(line.series_number) + " where line " +
                        std::to_string(next_stream_line_) + " of the program's output has " +
-                       std::to_string(printed(series_number)) + " (--first-line says which line the input begins with)",
+                       std::to_string(printed(series_number)) + " (" + first_line_advice(line) + ")",
                    text);
         }
         reject(input_line,
@@ -110,8 +107,18 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
         }
         losses = previous_->losses + step;
     }
-    if (losses < 0 || losses > series_played) {
-        reject(input_line, "more lost series than series played, so it is not a line of the program", text);
+    // Only a first line can be below 0: later ones add steps of 0 or more to it.
+    if (losses < 0) {
+        reject(input_line,
+               "lost series " + std::to_string(line.losses) + " is below 0, so it is not a line of the program", text);
+    }
+    // Only a first line near series 0 can get here, and there no counter has wrapped: the
+    // printed count is the count.
+    if (losses > series_played) {
+        reject(input_line,
+               "lost series " + std::to_string(line.losses) + " are more than the " + std::to_string(series_played) +
+                   " series played, so it is not a line of the program",
+               text);
     }
     if (!previous_ && !within_period_bounds(losses, series_played)) {
         reject(input_line, first_line_misplaced(line.losses, next_stream_line_, series_played), text);

@@ -14,8 +14,8 @@ using namespace std::string_view_literals;
 
 // The bitmap's pixels are 1/96 inch, and so are the vector image's units, in which gnuplot
 // gives its font sizes (rather than in points); the page is the bitmap's size in inches, its
-// text as wide as the bitmap's (this terminal sets half its size) and its lines a pixel wide
-// (not half a point).
+// text as wide as the bitmap's (whose font sizes come out in pixels, so the page's points are
+// scaled by 72/96) and its lines a pixel wide (this terminal sets half a point).
 constexpr double points_per_inch = 72;
 constexpr double pixels_per_inch = 96;
 
@@ -30,7 +30,8 @@ std::string svg_terminal() {
 
 std::string pdf_terminal() {
     return "set terminal pdfcairo size " + formatted("%.6gin", chart_width / pixels_per_inch) + "," +
-           formatted("%.6gin", chart_height / pixels_per_inch) + " font \",10\" fontscale 0.9 linewidth " +
+           formatted("%.6gin", chart_height / pixels_per_inch) + " font \",10\" fontscale " +
+           formatted("%.6g", points_per_inch / pixels_per_inch) + " linewidth " +
            formatted("%.6g", 2 * points_per_inch / pixels_per_inch) + "\n";
 }
 
