@@ -159,6 +159,11 @@ std::string link_text(int directory_fd, const std::string& name, const std::stri
     return text;
 }
 
+// The refusal of a directory as the target, said to be behind a link when a link led to it.
+std::string directory_refusal(bool followed) { return followed ? "it is a link to a directory" : "it is a directory"; }
+
+constexpr const char* points_nowhere = "it is a link that points nowhere";
+
 }  // namespace
 
 bool names_a_descriptor(const std::string& output) { return named_descriptor(output).has_value(); }
@@ -210,6 +215,9 @@ void chart_target::close_files() {
     }
 }
 
+// Decides what `path` leads to, one entry at a time: a descriptor's name reached through a
+// link, a name that ends in "/", the name's directory, and then what the name is there: nothing
+// yet (a new file), a link, or another entry.
 void chart_target::find_file(const std::string& path, int input_fd, int links_followed) {
     const std::string failure = "cannot write the chart to " + shown_ + ": ";
     const bool followed = links_followed > 0;
@@ -220,12 +228,43 @@ void chart_target::find_file(const std::string& path, int input_fd, int links_fo
         }
     }
     if (path.back() == '/') {
-        struct stat status {};
-        if (stat(path.c_str(), &status) != 0) {
-            throw chart_error(failure + std::strerror(errno));
-        }
-        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
+        refuse_directory_path(path, followed, failure);
     }
+    open_directory(path, followed, failure);
+    if (name_ == "." || name_ == "..") {
+        throw chart_error(failure + directory_refusal(followed));
+    }
+    struct stat directory {};
+    if (fstat(directory_fd_, &directory) != 0) {
+        throw chart_error("cannot write a chart in " + shown_name(directory_) + ": " + std::strerror(errno));
+    }
+    const std::optional<struct stat> entry = look_up_name(followed, failure);
+    if (!entry) {
+        return;
+    }
+    if (S_ISLNK(entry->st_mode)) {
+        follow_link(directory, *entry, input_fd, links_followed, failure);
+        return;
+    }
+    refuse_unless_regular(*entry, followed, failure);
+    use_regular_file(directory, *entry, input_fd, failure);
+}
+
+// A name that ends in "/" can only name a directory: it is refused as one when it leads
+// somewhere, and with the reason it leads nowhere otherwise.
+void chart_target::refuse_directory_path(const std::string& path, bool followed, const std::string& failure) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        throw chart_error(failure + std::strerror(errno));
+    }
+    throw chart_error(failure + directory_refusal(followed));
+}
+
+// Splits `path` into its directory and name and holds the directory open, after checking the
+// links on the way to it, so that all later work is relative to that directory. A directory
+// that its user may only write to and search (a drop box) is opened for the names in it alone.
+// A missing directory reached through a link means that the link points nowhere.
+void chart_target::open_directory(const std::string& path, bool followed, const std::string& failure) {
     const auto slash = path.rfind('/');
     directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -233,8 +272,6 @@ void chart_target::find_file(const std::string& path, int input_fd, int links_fo
         close(directory_fd_);
         directory_fd_ = -1;
     }
-    // A directory that its user may only write to and search (a drop box) is opened for the
-    // names in it alone.
     directory_readable_ = true;
     if (const int error = check_links_on_the_way(directory_, failure); error != 0) {
         errno = error;
@@ -247,63 +284,78 @@ void chart_target::find_file(const std::string& path, int input_fd, int links_fo
     }
     if (directory_fd_ < 0) {
         if (followed && errno == ENOENT) {
-            throw chart_error(failure + "it is a link that points nowhere");
+            throw chart_error(failure + points_nowhere);
         }
         throw chart_error("cannot write a chart in " + shown_name(directory_) + ": " + std::strerror(errno));
     }
-    if (name_ == "." || name_ == "..") {
-        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
-    }
-    struct stat directory {};
-    if (fstat(directory_fd_, &directory) != 0) {
-        throw chart_error("cannot write a chart in " + shown_name(directory_) + ": " + std::strerror(errno));
-    }
-    // A name too long for the directory fails here too (ENAMETOOLONG).
+}
+
+// What the name is in its directory, the name itself and not what a link there points to, or
+// nothing when there is no such name: a new file, unless a link led to the missing name. A name
+// too long for the directory fails here too (ENAMETOOLONG).
+std::optional<struct stat> chart_target::look_up_name(bool followed, const std::string& failure) const {
     struct stat status {};
     if (fstatat(directory_fd_, name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
             throw chart_error(failure + std::strerror(errno));
         }
         if (followed) {
-            throw chart_error(failure + "it is a link that points nowhere");
+            throw chart_error(failure + points_nowhere);
         }
-        return;
+        return std::nullopt;
     }
-    if (S_ISLNK(status.st_mode)) {
-        if (!may_follow(directory, status)) {
-            throw chart_error(failure + "it is another user's link in a directory where anyone may make links");
-        }
-        // Followed one link at a time, each in its own directory, so that each is checked.
-        if (links_followed == max_links_followed) {
-            throw chart_error(failure + std::strerror(ELOOP));
-        }
-        const std::string text = link_text(directory_fd_, name_, failure);
-        if (text.empty()) {
-            throw chart_error(failure + "it is a link that points nowhere");
-        }
-        find_file(text.starts_with('/') ? text : directory_ + "/" + text, input_fd, links_followed + 1);
-        return;
+    return status;
+}
+
+// Follows the link `link`, the name in `directory`, to what it points to: only a link the tool
+// may follow there (may_follow), and no more links than the kernel would follow. Links are
+// followed one at a time, each in its own directory, so that each is checked.
+void chart_target::follow_link(const struct stat& directory, const struct stat& link, int input_fd, int links_followed,
+                               const std::string& failure) {
+    if (!may_follow(directory, link)) {
+        throw chart_error(failure + "it is another user's link in a directory where anyone may make links");
     }
-    if (S_ISDIR(status.st_mode)) {
-        throw chart_error(failure + (followed ? "it is a link to a directory" : "it is a directory"));
+    if (links_followed == max_links_followed) {
+        throw chart_error(failure + std::strerror(ELOOP));
     }
-    if (!S_ISREG(status.st_mode)) {
+    const std::string text = link_text(directory_fd_, name_, failure);
+    if (text.empty()) {
+        throw chart_error(failure + points_nowhere);
+    }
+    find_file(text.starts_with('/') ? text : directory_ + "/" + text, input_fd, links_followed + 1);
+}
+
+// Only a regular file is replaced by a chart: a directory, a device, a pipe or a socket under
+// the name is refused, and said to be behind a link when a link led to it.
+void chart_target::refuse_unless_regular(const struct stat& entry, bool followed, const std::string& failure) {
+    if (S_ISDIR(entry.st_mode)) {
+        throw chart_error(failure + directory_refusal(followed));
+    }
+    if (!S_ISREG(entry.st_mode)) {
         throw chart_error(
             failure + (followed ? "it is a link to something that is not a regular file" : "it is not a regular file"));
     }
-    if (is_input(status, input_fd)) {
+}
+
+// Takes the regular file `file` in `directory` as the target, unless the chart must not replace
+// it: the input, the file a standard stream writes to, or another's file in a sticky directory.
+// A file that is the root of a mount of its own cannot be replaced by a rename: it is opened
+// for writing now and the chart written into it.
+void chart_target::use_regular_file(const struct stat& directory, const struct stat& file, int input_fd,
+                                    const std::string& failure) {
+    if (is_input(file, input_fd)) {
         throw chart_error(failure + "it is the input");
     }
     // Replaced, the file a standard stream appends to would take the chart while the stream
     // wrote on to the old file, unlinked.
-    if (const char* stream = standard_stream_writing_to(status)) {
+    if (const char* stream = standard_stream_writing_to(file)) {
         throw chart_error(failure + "-o names the file " + stream + " writes to");
     }
-    if (!may_replace(directory, status)) {
+    if (!may_replace(directory, file)) {
         throw chart_error(failure + std::strerror(EPERM));
     }
-    existing_ = status;
-    if (is_mount_root(directory_fd_, name_, status)) {
+    existing_ = file;
+    if (is_mount_root(directory_fd_, name_, file)) {
         fd_ = openat(directory_fd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) {
             throw chart_error(failure + std::strerror(errno));

@@ -59,6 +59,15 @@ private:
     void use_descriptor(int fd, int input_fd);
     // Finds the file `path`, reached through `links_followed` links from the output.
     void find_file(const std::string& path, int input_fd, int links_followed);
+    // The steps of find_file, each throwing chart_error after `failure` for a target it refuses.
+    [[noreturn]] static void refuse_directory_path(const std::string& path, bool followed, const std::string& failure);
+    void open_directory(const std::string& path, bool followed, const std::string& failure);
+    std::optional<struct stat> look_up_name(bool followed, const std::string& failure) const;
+    void follow_link(const struct stat& directory, const struct stat& link, int input_fd, int links_followed,
+                     const std::string& failure);
+    static void refuse_unless_regular(const struct stat& entry, bool followed, const std::string& failure);
+    void use_regular_file(const struct stat& directory, const struct stat& file, int input_fd,
+                          const std::string& failure);
     void close_files();
 
     kind where_ = kind::file;
