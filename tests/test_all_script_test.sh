@@ -29,7 +29,7 @@ for package in "${@:3}"; do
     state=" ${STUB_LEFT:-} "
     state=${state#* "$package"=}
     state=${state%% *}
-    if [[ " $STUB_INSTALLED " == *" $package "* ]]; then
+    if [[ " $STUB_INSTALLED $(cat "$STUB_LOG.installed" 2>/dev/null) " == *" $package "* ]]; then
         echo "$package install ok installed"
     elif [[ " ${STUB_LEFT:-} " == *" $package="* ]]; then
         echo "$package ${state//_/ }"
@@ -44,13 +44,15 @@ cat >"$bin/id" <<'EOF'
 #!/bin/bash
 echo "$STUB_UID"
 EOF
-# Each stand-in notes its command line, and CI's value where it is set; cmake fails for the
+# Each stand-in notes its command line, and CI's value where it is set; apt-get install notes
+# what it installed, which dpkg-query then lists as installed; cmake fails for the
 # preset named in STUB_FAILING, and for the one in STUB_SKIPPING leaves the log of a ctest run
 # in which one test was skipped.
 for tool in sudo apt-get cmake check-packages check_packages_test.sh; do
     cat >"$bin/$tool" <<'EOF'
 #!/bin/bash
 echo "$(basename "$0") $*${CI:+ (CI=$CI)}" >>"$STUB_LOG"
+[[ "$(basename "$0") $1" != "apt-get install" ]] || echo "${@:4}" >>"$STUB_LOG.installed"
 [[ -z "${STUB_FAILING:-}" || "$*" != *"--preset $STUB_FAILING" ]] || exit 1
 if [[ -n "${STUB_SKIPPING:-}" && "$*" == *"--preset $STUB_SKIPPING" ]]; then
     mkdir -p "build/$STUB_SKIPPING/Testing/Temporary"
@@ -92,6 +94,7 @@ run() {
     local script=$1
     shift
     : >"$scratch/log"
+    rm -f "$scratch/log.installed"
     rm -rf "$scratch/repo/build"
     output=$(cd "$scratch" && env -u CI PATH="$bin" STUB_LOG="$scratch/log" \
         "$bin/bash" "repo/$script" "$@" 2>&1)
@@ -188,8 +191,8 @@ expect "what is said of a skipped test" \
 [[ "$output" == *"preset sanitize"$'\n'"test-all: skipped Period.FarLines"* ]] ||
     fail "the skipped test is not named right after its step: $output"
 
-# CI runs the script with CI set to true and nothing else: on a fresh machine the script
-# installs what is missing.
+# CI installs what a fresh machine lacks, then runs the script with CI set to true, which
+# finds everything installed.
 export STUB_UID=0 STUB_INSTALLED="cmake ninja-build g++"
 run .ci/run
 expect "status of .ci/run" 0 "$status"
@@ -205,6 +208,11 @@ for arguments in "--install" "''" "--dry-run --bogus" "--dry-run --dry-run"; do
     expect "calls with arguments $arguments" "" "$calls"
     grep -q '^usage: ' <<<"$output" || fail "no usage line with arguments $arguments: $output"
 done
+
+# CI names the same packages as the script.
+ci_packages=$(sed -n '/^packages=(/,/)$/p' "$source_dir/.ci/run")
+script_packages=$(sed -n '/^packages=(/,/)$/p' "$source_dir/test-all")
+expect "packages of .ci/run" "$script_packages" "$ci_packages"
 
 # The README's install-by-hand line is the one the dry run prints, and its test command is the
 # script.
