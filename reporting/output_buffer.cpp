@@ -8,8 +8,8 @@ output_buffer::output_buffer(output_sink& sink) : sink_(&sink) { start_buffer();
 
 void output_buffer::start_buffer() { setp(text_.data(), text_.data() + output_buffer_size); }
 
-bool output_buffer::send_full_buffer() {
-    if (failed_ || !sink_->write_buffer({pbase(), epptr()})) {
+bool output_buffer::send_buffer(const char* end) {
+    if (failed_ || !sink_->write_buffer({pbase(), end})) {
         // The put area stays full, so every later character goes to overflow, which
         // refuses it.
         failed_ = true;
@@ -49,16 +49,10 @@ output_buffer::int_type output_buffer::overflow(int_type ch) {
 }
 
 bool output_buffer::write_out_rest() {
-    if (failed_) {
-        return false;
+    if (!failed_ && pptr() == pbase()) {
+        return true;  // nothing left to write
     }
-    if (pptr() != pbase() && !sink_->write_buffer({pbase(), pptr()})) {
-        failed_ = true;
-        pbump(static_cast<int>(epptr() - pptr()));  // later characters are refused, as after any failed write
-        return false;
-    }
-    start_buffer();
-    return true;
+    return send_buffer(pptr());
 }
 
 // A flush writes nothing: a partial buffer stays, and the stream stays good.

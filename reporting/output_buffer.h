@@ -54,9 +54,10 @@ protected:
 
 private:
     void start_buffer();
-    // Hands the full buffer to the sink and starts the next; returns false when the
+    // Hands the buffer up to `end` to the sink and starts the next; returns false when the
     // write fails, or once one has.
-    bool send_full_buffer();
+    bool send_buffer(const char* end);
+    bool send_full_buffer() { return send_buffer(epptr()); }
     bool take_across(std::size_t count);
 
     output_sink* sink_;
