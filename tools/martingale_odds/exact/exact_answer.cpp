@@ -31,10 +31,10 @@ std::variant<ruin_quantile, refusal> quantile_of(const series_odds& odds, std::u
     std::uint64_t low = 0, high = 1;  // ruin(low) < share
     for (;;) {
         const auto chance = drawdown_ruin_within(odds, bankroll, high);
-        if (!chance) return refusal{too_long};
+        if (!chance) return ruin_quantile{ruin_quantile::kind::beyond, low};
         if (*chance >= share) break;
         low = high;
-        if (high >= largest_quantile_series) return ruin_quantile{ruin_quantile::kind::beyond, 0};
+        if (high >= largest_quantile_series) return ruin_quantile{ruin_quantile::kind::beyond, high};
         high = std::min(2 * high, largest_quantile_series);
     }
     while (high - low > 1) {
@@ -94,11 +94,13 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
     }
     double ever = 1;
     if (odds.against_player > 0) {
-        const auto ladders = ruin_ever(odds, *bankroll);
-        if (!ladders) return refusal{too_long};
-        // Wald: E[Y at ruin] = (M q - 1) E[series to ruin].
-        const double drift = static_cast<double>(odds.span) * odds.lost - 1;
-        answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, ladders->mean_final_drop / drift};
+        if (const auto ladders = ruin_ever(odds, *bankroll)) {
+            // Wald: E[Y at ruin] = (M q - 1) E[series to ruin].
+            const double drift = static_cast<double>(odds.span) * odds.lost - 1;
+            answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, ladders->mean_final_drop / drift};
+        } else {
+            answer.left_out.push_back(std::string("mean_series_to_ruin: ") + too_long);
+        }
     } else if (odds.against_player == 0) {
         answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::infinite, 0};
     } else {

@@ -90,6 +90,8 @@ std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_
     const std::uint64_t low = (bankroll + span - 2) / (span - 1);
     const std::uint64_t high = (horizon - 1 + bankroll) / span;
     if (low > high) return total;
+    // At a fair table the terms do not fall away from the largest: all of them are summed.
+    if (odds.against_player == 0 && 6 * static_cast<double>(high - low + 1) > work_budget) return std::nullopt;
     double work = 0;
     const auto log_term_of = [&](std::uint64_t k, double& log_exit) {
         const std::uint64_t r = span * k - bankroll;
