@@ -74,6 +74,11 @@ BENCHMARK(whole_answer)
     ->ArgNames({"chance", "bets", "bankroll", "horizon"})
     ->Args({0, 10, 1'000, 0})
     ->Args({1, 10, 1'023, 1'000})
+    ->Args({0, 6, 1'000, 0})
+    ->Args({1, 6, 1'000, 0})
+    ->Args({0, 20, 1'000'000, 0})
+    ->Args({1, 20, 1'000'000'000, 0})
+    ->Args({1, 10, 1'000'000'000, 1'000'000'000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

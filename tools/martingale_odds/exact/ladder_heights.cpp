@@ -7,6 +7,8 @@
 namespace martingale::odds {
 namespace {
 
+constexpr std::uint64_t largest_heights = (std::uint64_t{1} << 20) - 1;
+
 // The root of eta = s + q eta^M below 1, by bisection on f(eta) = s + q eta^M - eta, which is
 // positive at 0, negative between its two roots and convex.
 long double falling_chance(const series_odds& odds) {
@@ -29,27 +31,29 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
     const std::uint64_t span = odds.span;
     const std::uint64_t tallest = span - 1;
     const std::uint64_t heights = std::min(tallest, bankroll);  // the heights the bankroll tells apart
-    if (static_cast<double>(tallest) > work_budget) return std::nullopt;
+    // The tables below hold every height the bankroll tells apart: at most 2^20 - 1 of them
+    // (40 MB), 20 bets a series.
+    if (static_cast<double>(tallest) > work_budget || heights > largest_heights) return std::nullopt;
     const long double eta = falling_chance(odds);
     const long double ratio = static_cast<long double>(odds.lost) / static_cast<long double>(odds.won);
     // height[h] = P(H = h) for h <= heights; at_least[h] = P(H >= h) and moment[h] = the sum
     // over heights h' >= h of h' P(H = h'), both including the heights above `heights`.
-    std::vector<long double> height(heights + 2, 0), at_least(heights + 2, 0), moment(heights + 2, 0);
+    std::vector<double> height(heights + 2, 0), at_least(heights + 2, 0), moment(heights + 2, 0);
     long double above = 0, above_moment = 0;
     for (std::uint64_t h = tallest; h >= 1; --h) {
         const long double chance = ratio * std::pow(eta, static_cast<long double>(span - h));
         if (h <= heights) {
-            height[h] = chance;
+            height[h] = static_cast<double>(chance);
         } else {
             above += chance;
             above_moment += static_cast<long double>(h) * chance;
         }
     }
-    at_least[heights + 1] = above;
-    moment[heights + 1] = above_moment;
+    at_least[heights + 1] = static_cast<double>(above);
+    moment[heights + 1] = static_cast<double>(above_moment);
     for (std::uint64_t h = heights; h >= 1; --h) {
         at_least[h] = at_least[h + 1] + height[h];
-        moment[h] = moment[h + 1] + static_cast<long double>(h) * height[h];
+        moment[h] = moment[h + 1] + static_cast<double>(h) * height[h];
     }
     // The renewal measure u(x) = P(some maximum of Y equals x), kept for the last `heights`
     // levels in a ring. It settles into a geometric sequence u(x+1) = gamma u(x) (gamma = 1
