@@ -122,6 +122,38 @@ TEST(RuinWithin, GivesATinyChanceAsItIs) {
     EXPECT_EQ(ruin_within(rules_of(fair_chance(), 2, 3 * 415 + 1), 415), 0);
 }
 
+// Under the cover rule a bankroll that cannot pay for one whole series is ruined at once.
+TEST(RuinLaw, UnderCoverABankrollBelowOneSeriesIsRuinedAtSeriesZero) {
+    table_rules rules = rules_of(single_zero_chance(), 10, 1022, ruin_rule::cover);
+    rules.series = 5;
+    const exact_answer answer = answered(rules);
+    EXPECT_EQ(answer.ruin_within, 1.0);
+    ASSERT_TRUE(answer.median_series_to_ruin && answer.quantile_99_series_to_ruin && answer.mean_series_to_ruin);
+    EXPECT_EQ(answer.median_series_to_ruin->what, ruin_quantile::kind::at);
+    EXPECT_EQ(answer.median_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.quantile_99_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.mean_series_to_ruin->series, 0);
+    EXPECT_EQ(ruin_within(rules, 0), 1.0);
+    rules.bankroll = 1023;  // one series' worth: ruined by the first lost series only
+    EXPECT_EQ(ruin_within(rules, 0), 0.0);
+    rules.target = 3;
+    rules.bankroll = 1022;
+    const exact_answer at_once = answered(rules);
+    EXPECT_EQ(at_once.target_first, 0.0);
+    EXPECT_EQ(at_once.mean_series_to_end, 0.0);
+}
+
+// What cannot be summed within reasonable time is refused, not approximated: at a fair table
+// with two bets a series the sum over a billion series has every one of its 2.5e8 terms.
+TEST(RuinWithin, RefusesASumBeyondItsBudget) {
+    table_rules rules = rules_of(fair_chance(), 2, 1000);
+    const auto chance = ruin_probability_within(rules, 1'000'000'000);
+    ASSERT_TRUE(std::holds_alternative<refusal>(chance));
+    EXPECT_FALSE(std::get<refusal>(chance).message.empty());
+    rules.series = 1'000'000'000;
+    EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
+}
+
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never
 // rising as the bankroll grows, and tending to certainty when the game is not in the
 // player's favour.
