@@ -24,7 +24,7 @@
 #include "plot_capital/reading/walk_reader.h"
 #include "plot_capital/reading/walk_validator.h"
 #include "plot_capital/vocabulary/chart_error.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
 namespace {

@@ -28,7 +28,8 @@ add_executable(martingale_windows_tests
     program/windows/started_program.cpp
     reporting/windows/write_file_fully_test.cpp
 )
-target_link_libraries(martingale_windows_tests PRIVATE martingale_core martingale_warnings GTest::gtest_main)
+target_link_libraries(martingale_windows_tests PRIVATE martingale_test_headers martingale_simulation martingale_reporting_system
+                                                      martingale_warnings GTest::gtest_main)
 target_compile_definitions(martingale_windows_tests PRIVATE MARTINGALE_PROGRAM="$<TARGET_FILE:martingale>")
 add_dependencies(martingale_windows_tests martingale)
 
