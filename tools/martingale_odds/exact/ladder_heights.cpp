@@ -34,6 +34,9 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
     // The tables below hold every height the bankroll tells apart: at most 2^20 - 1 of them
     // (40 MB), 20 bets a series.
     if (static_cast<double>(tallest) > work_budget || heights > largest_heights) return std::nullopt;
+    // The renewal below runs to the bankroll or settles, which takes at least two rings.
+    const double least_levels = static_cast<double>(std::min(bankroll, 2 * heights + 2));
+    if (least_levels * static_cast<double>(heights) > work_budget) return std::nullopt;
     const long double eta = falling_chance(odds);
     const long double ratio = static_cast<long double>(odds.lost) / static_cast<long double>(odds.won);
     // height[h] = P(H = h) for h <= heights; at_least[h] = P(H >= h) and moment[h] = the sum
