@@ -261,6 +261,31 @@ TEST(RuinLaw, AgreesWithThePlainRecursion) {
     }
 }
 
+// At a fair table, where the mean is infinite: the program's own game with 1,000 units, whose
+// 90% quantile lies past a hundred thousand series, and single-zero with 1,023 units.
+TEST(RuinLaw, QuantilesAgreeWithThePlainRecursionAtAFairTableToo) {
+    const struct {
+        table_rules rules;
+        std::uint64_t horizon;
+        std::vector<double> shares;
+    } cases[] = {
+        {rules_of(fair_chance(), 10, 1000), 120'000, {0.5, 0.9}},
+        {rules_of(single_zero_chance(), 10, 1023), 40'000, {0.5, 0.9, 0.99}},
+    };
+    for (const auto& c : cases) {
+        const auto plain = testing::plain_recursion(c.rules, c.horizon);
+        const exact_answer answer = answered(c.rules);
+        const std::optional<ruin_quantile>* found[] = {
+            &answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin, &answer.quantile_99_series_to_ruin};
+        for (std::size_t i = 0; i < c.shares.size(); ++i) {
+            std::uint64_t first = 0;
+            while (plain.ruined[first] < c.shares[i]) ++first;
+            ASSERT_TRUE(found[i]->has_value());
+            EXPECT_EQ((*found[i])->series, first) << named(c.rules) << " share " << c.shares[i];
+        }
+    }
+}
+
 // One bet a series is the simple walk: ruin ever from B units is (q/s)^B when the game
 // favours the player, and the mean series to ruin B / (1 - 2P) when it does not.
 TEST(RuinLaw, IsTheSimpleWalksForOneBet) {
