@@ -183,13 +183,13 @@ TEST(RuinLaw, UnderCoverABankrollBelowOneSeriesIsRuinedAtSeriesZero) {
 }
 
 // What cannot be summed within reasonable time is refused, not approximated: at a fair table
-// with two bets a series the sum over a billion series has every one of its 2.5e8 terms.
+// with two bets a series the sum over a trillion series needs nearly all of its 2.5e11 terms.
 TEST(RuinWithin, RefusesASumBeyondItsBudget) {
     table_rules rules = rules_of(fair_chance(), 2, 1000);
-    const auto chance = ruin_probability_within(rules, 1'000'000'000);
+    const auto chance = ruin_probability_within(rules, 1'000'000'000'000);
     ASSERT_TRUE(std::holds_alternative<refusal>(chance));
     EXPECT_FALSE(std::get<refusal>(chance).message.empty());
-    rules.series = 1'000'000'000;
+    rules.series = 1'000'000'000'000;
     EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
     // Against the player the same sum is answered: past the largest term the rest is
     // negligible beside the chance, near 1, of ending a billion series below the bankroll.
