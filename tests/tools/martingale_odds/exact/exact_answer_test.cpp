@@ -10,6 +10,7 @@
 
 #include "martingale_odds/exact/ladder_heights.h"
 #include "martingale_odds/exact/ruin_within.h"
+#include "martingale_odds/exact/target_odds.h"
 #include "plain_recursion.h"
 
 namespace martingale::odds {
@@ -384,6 +385,13 @@ TEST(Target, AgreesWithThePlainRecursion) {
         expect_probability(*answer.target_first, plain.reached[horizon], named(rules));
         EXPECT_NEAR(*answer.mean_series_to_end, mean, 1e-9 * mean) << named(rules);
         expect_probability(*answer.ruin_within, plain.ruined[25], named(rules) + " within 25");
+        if (c.rule == ruin_rule::drawdown) {
+            // With no room for a table of the levels, the chance alone, over a ring.
+            const auto by_ring = target_odds(series_odds_of(c.win, c.bets), c.bankroll, c.target, 3e8, 0);
+            ASSERT_TRUE(by_ring.has_value());
+            expect_probability(by_ring->target_first, plain.reached[horizon], named(rules) + " by a ring");
+            EXPECT_FALSE(by_ring->mean_series_to_end.has_value());
+        }
     }
 }
 
