@@ -395,6 +395,35 @@ TEST(Target, AgreesWithThePlainRecursion) {
     }
 }
 
+// One bet a series is the classical gambler's ruin: with r = q/p, reaching +T before -B has
+// the chance (r^B - 1)/(r^(B+T) - 1) and takes B/(q-p) - (B+T)/(q-p) times that chance on
+// average; at a fair table B/(B+T) and B T. At 1/3 the scale function passes 2^9000.
+TEST(Target, IsTheGamblersRuinForOneBet) {
+    const struct {
+        win_chance win;
+        std::uint64_t bankroll, target;
+    } cases[] = {{{1, 3, "1/3"}, 9000, 5}, {{1, 3, "1/3"}, 20, 3}, {{2, 3, "2/3"}, 40, 60}, {fair_chance(), 300, 700}};
+    for (const auto& c : cases) {
+        table_rules rules = rules_of(c.win, 1, c.bankroll);
+        rules.target = c.target;
+        const exact_answer answer = answered(rules);
+        ASSERT_TRUE(answer.target_first && answer.mean_series_to_end) << named(rules);
+        const long double p = static_cast<long double>(c.win.numerator) / c.win.denominator, q = 1 - p;
+        const long double b = static_cast<long double>(c.bankroll), t = static_cast<long double>(c.target);
+        long double chance = b / (b + t), mean = b * t;
+        if (c.win.numerator * 2 != c.win.denominator) {
+            // (r^B - 1)/(r^(B+T) - 1), kept in range: r^-T (1 - r^-B)/(1 - r^-(B+T)) when r > 1.
+            const long double r = q / p;
+            chance = r > 1 ? std::pow(r, -t) * (1 - std::pow(r, -b)) / (1 - std::pow(r, -b - t))
+                           : (1 - std::pow(r, b)) / (1 - std::pow(r, b + t));
+            mean = (b - (b + t) * chance) / (q - p);
+        }
+        expect_probability(*answer.target_first, static_cast<double>(chance), named(rules));
+        EXPECT_NEAR(*answer.mean_series_to_end, static_cast<double>(mean), 1e-9 * static_cast<double>(mean))
+            << named(rules);
+    }
+}
+
 // The smallest bankroll for a risk within a horizon: with it the chance is at most the risk,
 // with one unit less it is above.
 TEST(SmallestBankroll, IsTheFirstThatKeepsTheRiskAgainstThePlainRecursion) {
