@@ -117,7 +117,7 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
         window.push(u);
         if (static_cast<double>(x) > work_budget) return std::nullopt;
         if (x <= heights || u <= 0) continue;
-        const long double log_scaled = std::log(u) - static_cast<long double>(x) * log_gamma;
+        const long double log_scaled = certain ? 0 : std::log(u) - static_cast<long double>(x) * log_gamma;
         const long double off = certain ? std::fabs(u * mean_height - 1) : std::fabs(log_scaled - run_log);
         if (steady_run > 0 && off <= 0x1p-45L) {
             if (++steady_run >= 2 * ring_size) {

@@ -20,6 +20,6 @@ struct ruin_by_ladders {
 };
 
 // Empty when the renewal would pass more than `work_budget` levels before it settles.
-std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t bankroll, double work_budget = 2e8);
+std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t bankroll, double work_budget = 6e7);
 
 }  // namespace martingale::odds
