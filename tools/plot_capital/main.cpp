@@ -14,7 +14,6 @@
 #include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
-#include "plot_capital/drawing/stride_summary.h"
 #include "plot_capital/drawing/summary.h"
 #include "plot_capital/drawing/summary_extremes.h"
 #include "plot_capital/gnuplot/gnuplot_process.h"
@@ -131,10 +130,11 @@ void draw(const options& chosen) {
     gnuplot.run(chart_script(drawn, chosen.format));
     give_document_title(output.fd(), chosen.format, title_of(drawn));
     output.finish();
-    const std::string text =
-        with_stride(summary_text(summarize(builder.lines(), builder.first(), builder.last())), chosen.every) +
-        extremes_text(builder.extremes());
-    print_summary(text, output.to_standard_output() ? stderr : stdout);
+    std::vector<summary_row> rows =
+        summary_rows(summarize(builder.lines(), builder.first(), builder.last(), chosen.every));
+    const std::vector<summary_row> extremes = extremes_rows(builder.extremes());
+    rows.insert(rows.end(), extremes.begin(), extremes.end());
+    print_summary(rows_text(rows), output.to_standard_output() ? stderr : stdout);
     output.commit();
 }
 

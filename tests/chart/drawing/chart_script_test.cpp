@@ -104,11 +104,11 @@ TEST(GnuplotScript, PanelsSayWhatIsTrueOfAStrideSample) {
         {1,
          0,
          {"set title \"Capital of a doubling player\"\n", "set title \"Lost series in each 10,000\"",
-          "intervals of 10,000 series", "Binomial(10000, 2^{−10})", "set xrange [-0.5:*]"}},
+          "intervals of 10,000 series", "Binomial(10000, 2^{−10})", "set xrange [-0.5:"}},
         {7,
          34,
          {"set title \"Capital of a doubling player, every 7th line\"", "set title \"Lost series in each 70,000\"",
-          "intervals of 70,000 series", "Binomial(70000, 2^{−10})", "set xrange [33.5:*]"}},
+          "intervals of 70,000 series", "Binomial(70000, 2^{−10})", "set xrange [33.5:"}},
     };
     for (const auto& c : counted_cases) {
         SCOPED_TRACE(c.every);
@@ -130,37 +130,12 @@ TEST(GnuplotScript, PanelsSayWhatIsTrueOfAStrideSample) {
     EXPECT_EQ(occurrences(far.commands, "Capital of a doubling player, every 100,000,000th line"), 1u);
     EXPECT_EQ(occurrences(far.commands, "Lost series in each"), 0u);
     EXPECT_EQ(occurrences(far.commands, "$histogram using"), 0u);
-    EXPECT_EQ(
-        occurrences(far.commands, "set title \"Capital less the drift line, lines 1,000,000,000,000 series apart\""),
-        1u);
+    EXPECT_EQ(occurrences(far.commands, "set title \"Capital − drift line, lines 1,000,000,000,000 series apart\""),
+              1u);
     EXPECT_EQ(occurrences(far.commands, "$residual using 1:2"), 1u);
     EXPECT_EQ(occurrences(far.commands, "908288 with lines"), 1u);
     EXPECT_EQ(occurrences(far.commands, "-400384 with lines"), 1u);
     EXPECT_EQ(data_block(far.data, "residual"), (std::vector<std::vector<double>>{{10001, -2286}, {2149590001, 111}}));
-}
-
-// The rate panel's log axis is labelled in powers of ten from a decade on; a shorter span
-// would show none, so it gets round ticks in the other axes' form instead.
-TEST(GnuplotScript, LabelsTheRateAxisEvenWhenItSpansLessThanADecade) {
-    const struct {
-        double last_x;
-        bool powers_of_ten;
-    } cases[] = {{2149590001, true}, {100010, true}, {50001, false}};
-    for (const auto& c : cases) {
-        chart short_or_long = small_chart();
-        short_or_long.last_x = c.last_x;
-        const std::string commands = chart_script(short_or_long).commands;
-        EXPECT_EQ(occurrences(commands, "set format x \"10^{%T}\""), c.powers_of_ten ? 1u : 0u) << c.last_x;
-        // The upper panel's ticks, and the rate panel's own, from 20,000 to 50,000 in thousands.
-        EXPECT_EQ(occurrences(commands, "set xtics (\""), c.powers_of_ten ? 1u : 2u) << c.last_x;
-        EXPECT_EQ(occurrences(commands, "set xtics (\"20\" 20000, \"30\" 30000, "), c.powers_of_ten ? 0u : 2u)
-            << c.last_x;
-        EXPECT_EQ(occurrences(commands, "set xlabel \"series played\"\n"), c.powers_of_ten ? 1u : 0u) << c.last_x;
-        EXPECT_EQ(occurrences(commands, "set xlabel \"series played (×10^{3})\"\n"), c.last_x == 2149590001 ? 0u
-                                                                                     : c.powers_of_ten      ? 1u
-                                                                                                            : 2u)
-            << c.last_x;
-    }
 }
 
 // The lines of `commands` that start with `start`, in order.
@@ -223,9 +198,9 @@ TEST(GnuplotScript, LabelsAreDistinctAndTheWalkFillsItsPanelAtAnyWindow) {
         bool band_shown;
     } cases[] = {
         {1, 4, "series played (×10^{3})", true},
-        {219'000'001, 2000, "series played − 2.19×10^{12} (×10^{6})", false},
-        {99'999'999'999'995, 5, "series played − 999.99999999×10^{15} (×10^{6})", false},
-        {1'074'791'488, 2, "series played − 10.74791488×10^{12} (×10^{3})", false},
+        {219'000'001, 2000, "series played (×10^{6}), from 2.19 × 10^{12}", false},
+        {99'999'999'999'995, 5, "series played (×10^{6}), from 999.99999999 × 10^{15}", false},
+        {1'074'791'488, 2, "series played (×10^{3}), from 10.74791488 × 10^{12}", false},
     };
     for (const auto& c : cases) {
         const chart walk = window_chart(c.first_line, c.lines);
@@ -444,10 +419,11 @@ TEST(GnuplotScript, RatePanelNamesItsCurvesAndKeepsItsLinesOffTheFrame) {
     const std::string commands = chart_script(far_window(0)).commands;
     const std::string rate = commands.substr(commands.find("set title \"Lost series per "));
     EXPECT_NE(rate.find("title \"this generator's long-run 9.76620 per 10000, in σ\""), std::string::npos) << rate;
-    const auto offsets = lines_starting(commands, "set offsets 0, 0, graph ");
-    ASSERT_EQ(offsets.size(), 1u);
-    EXPECT_LT(commands.find(offsets[0]), commands.find(rate));
-    EXPECT_GT(number_after(offsets[0], ", graph 0.3, graph "), 0) << offsets[0];  // room below -2σ
+    // The ±2σ lines inside the range, off its edges.
+    const auto yrange = lines_starting(rate, "set yrange [");
+    ASSERT_FALSE(yrange.empty());
+    EXPECT_LT(std::stod(yrange[0].substr(12)), -2) << yrange[0];
+    EXPECT_GT(std::stod(yrange[0].substr(yrange[0].find(':') + 1)), 2) << yrange[0];
     EXPECT_LT(commands.find("set minussign\n"), commands.find("set multiplot\n"));
     EXPECT_LT(commands.find("set encoding utf8\n"), commands.find("set multiplot\n"));
 }

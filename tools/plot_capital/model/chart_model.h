@@ -14,6 +14,19 @@
 
 namespace plot_capital {
 
+// Where a bankroll runs out on this path: after which series, numbered from 0, and at what capital.
+struct bankroll_ruin_point {
+    std::uint64_t series_number = 0;
+    std::int64_t capital = 0;
+};
+
+// A bankroll across the capital panel: the level whose reaching ruins it, and the ruin when it
+// falls within the lines read.
+struct bankroll_floor {
+    std::int64_t level = 0;  // -B under the drawdown rule
+    std::optional<bankroll_ruin_point> ruin;
+};
+
 // Everything the chart draws, in numbers.
 struct chart {
     double first_x = 0;  // series played at the first line
@@ -35,7 +48,20 @@ struct chart {
     // longer strides the lower left panel shows instead the capital less the drift line.
     std::int64_t every = 1;
     std::vector<chart_point> drift_residual;
+    // The same capital less the drift line at every line, counted in residual_bins equal bins
+    // from lowest_drift_residual to highest_drift_residual: its distribution, which reads
+    // where its columns would merge into a solid block.
+    std::vector<std::uint64_t> residual_counts;
+    // The lost series since the first line, at each later line, in sigmas of a fair game's
+    // count over the series since that line: the window's own rate, which moves where the
+    // rate since series 0 cannot.
+    std::vector<chart_point> window_rate;
+    // Set by the caller when a bankroll is asked about.
+    std::optional<bankroll_floor> bankroll;
 };
+
+// The bins of the capital less the drift line's distribution.
+inline constexpr std::size_t residual_bins = 64;
 
 // Up to this many series between lines, a hundredth of a period, the lost series between
 // them follow the binomial law; over more the period's own sequence bounds them closer.
@@ -76,6 +102,8 @@ private:
     m4_columns capital_;
     m4_columns loss_rate_;
     m4_columns drift_residual_;
+    m4_columns window_rate_;
+    std::vector<std::uint64_t> residual_counts_;
     loss_histogram histogram_;
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot_capital/drawing/panel_places.h"
+
+namespace plot_capital {
+
+// A point of a panel in fractions of its plot area: 0 to 1 from the left and from the bottom.
+struct graph_point {
+    double x;
+    double y;
+};
+
+// The room a key takes in a panel, in fractions of its plot area: one row per title, as
+// wide as its longest title and the sample line beside it.
+struct key_size {
+    double width;
+    double height;
+};
+key_size key_size_of(const std::vector<std::string>& titles, const panel_place& place);
+
+enum class key_corner { top_left, top_right, bottom_left, bottom_right };
+
+// The first corner, in the order above, where a key of `size` covers no part of any of the
+// polylines `lines`, each drawn through its points in turn; none when every corner does.
+std::optional<key_corner> free_corner(const std::vector<std::vector<graph_point>>& lines, key_size size);
+
+// The height a key of `size` takes with the room gnuplot leaves around it: where no corner is
+// free, a panel's range is raised by this share for the key to stand above its lines.
+double key_height_with_room(key_size size);
+
+// "set key top left" and the others.
+std::string key_command(key_corner corner);
+
+}  // namespace plot_capital
