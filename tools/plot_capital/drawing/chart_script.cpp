@@ -193,6 +193,10 @@ capital_panel_range capital_range(const chart& c) {
             lowest = std::min(lowest, level);
             highest = std::max(highest, level);
         }
+        // The ruin's capital, between two lines, may lie below both.
+        if (c.bankroll->place == ruin_place::in_input) {
+            lowest = std::min(lowest, static_cast<double>(c.bankroll->capital));
+        }
     }
     double drift_low = 0;
     double drift_high = 0;
@@ -411,6 +415,9 @@ std::vector<chart_point> residual_distribution(const chart& c) {
     return bins;
 }
 
+// Whether the chart marks a bankroll's ruin: when it falls within the lines read.
+bool ruin_in_view(const chart& c) { return c.bankroll && c.bankroll->place == ruin_place::in_input; }
+
 std::string data_blocks(const chart& c, const series_axis& axis) {
     const rate_view view = rate_view_of(c);
     const double rate_offset = view == rate_view::window || !axis.rate_log_axis ? axis.ticks.offset : 0;
@@ -429,9 +436,8 @@ std::string data_blocks(const chart& c, const series_axis& axis) {
         append_block(d, "rate_band_high", rate_band(c, 1), rate_offset);
         append_block(d, "rate_band_low", rate_band(c, -1), rate_offset);
     }
-    if (c.bankroll && c.bankroll->ruin) {
-        const auto& ruin = *c.bankroll->ruin;
-        append_block(d, "ruin", {{static_cast<double>(ruin.series_number) + 1, static_cast<double>(ruin.capital)}},
+    if (ruin_in_view(c)) {
+        append_block(d, "ruin", {{c.bankroll->series_played, static_cast<double>(c.bankroll->capital)}},
                      axis.ticks.offset);
     }
     return d;
@@ -451,13 +457,24 @@ std::string drift_title() {
            grouped(static_cast<std::uint64_t>(period_series)) + " series";
 }
 
-std::string ruin_title(const bankroll_ruin_point& ruin) {
-    return "ruin after series " + std::to_string(ruin.series_number) + ": capital " +
-           whole_number(ruin.capital, text_kind::enhanced);
+std::string ruin_title(const bankroll_floor& floor) {
+    return "ruin after series " + floor.series_number + ": capital " + whole_number(floor.capital, text_kind::enhanced);
 }
 
-// Upper panel: the capital.
-std::string capital_panel(const chart& c, const series_axis& axis) {
+std::string floor_title(const bankroll_floor& floor) {
+    return "bankroll " + whole_number(floor.bankroll, text_kind::enhanced) +
+           (floor.rule == bankroll_rule::cover ? " covering each series" : "") + ": ruined at " +
+           whole_number(floor.level, text_kind::enhanced);
+}
+
+// Upper panel: the capital, from series 0 when a ruin before the first line is marked on it.
+std::string capital_panel(const chart& c, const series_axis& walk_axis) {
+    series_axis axis = walk_axis;
+    if (ruin_in_view(c) && c.bankroll->series_played < axis.first_x && walk_axis.ticks.offset == 0) {
+        axis.first_x = 0;
+        axis.ticks = linear_ticks(0, axis.last_x);
+        axis.title = axis_title("series played", "", axis.ticks);
+    }
     capital_panel_range panel = capital_range(c);
     std::string marks;
     std::vector<std::vector<graph_point>> taken;
@@ -497,16 +514,14 @@ std::string capital_panel(const chart& c, const series_axis& axis) {
         titles.push_back("period boundaries: every " + grouped(static_cast<std::uint64_t>(period_series)) + " series");
     }
     const bool floor_drawn = panel.floor == line_place::drawn;
-    const bool ruin_drawn = c.bankroll && c.bankroll->ruin;
+    const bool ruin_drawn = ruin_in_view(c);
     if (floor_drawn) {
-        titles.push_back("bankroll's floor: " + whole_number(c.bankroll->level, text_kind::enhanced));
+        titles.push_back(floor_title(*c.bankroll));
         lines.push_back(mark_frame.level(static_cast<double>(c.bankroll->level)));
     }
     if (ruin_drawn) {
-        const auto& ruin = *c.bankroll->ruin;
-        titles.push_back(ruin_title(ruin));
-        lines.push_back(
-            {mark_frame.at(static_cast<double>(ruin.series_number) + 1, static_cast<double>(ruin.capital))});
+        titles.push_back(ruin_title(*c.bankroll));
+        lines.push_back({mark_frame.at(c.bankroll->series_played, static_cast<double>(c.bankroll->capital))});
     }
     const placed_key key = place_key(mark_frame, lines, titles, capital_place);
     panel.high = key.y_high;

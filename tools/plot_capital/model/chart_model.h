@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "plot_capital/model/bankroll_floor.h"
 #include "plot_capital/model/capital_extremes.h"
 #include "plot_capital/model/capital_lines.h"
 #include "plot_capital/model/loss_statistics.h"
@@ -13,19 +14,6 @@
 #include "plot_capital/reading/walk_reader.h"
 
 namespace plot_capital {
-
-// Where a bankroll runs out on this path: after which series, numbered from 0, and at what capital.
-struct bankroll_ruin_point {
-    std::uint64_t series_number = 0;
-    std::int64_t capital = 0;
-};
-
-// A bankroll across the capital panel: the level whose reaching ruins it, and the ruin when it
-// falls within the lines read.
-struct bankroll_floor {
-    std::int64_t level = 0;  // -B under the drawdown rule
-    std::optional<bankroll_ruin_point> ruin;
-};
 
 // Everything the chart draws, in numbers.
 struct chart {
@@ -56,7 +44,8 @@ struct chart {
     // count over the series since that line: the window's own rate, which moves where the
     // rate since series 0 cannot.
     std::vector<chart_point> window_rate;
-    // Set by the caller when a bankroll is asked about.
+    // A bankroll asked about, its level across the upper panel and its ruin marked where it
+    // falls within the lines read; set by the caller.
     std::optional<bankroll_floor> bankroll;
 };
 

@@ -267,5 +267,49 @@ TEST(ChartAtAGlance, ARateFarOutIsDrawnPerTenThousandSeries) {
     EXPECT_NE(near.find("(rate − 9.765625) / σ"), std::string::npos) << near;
 }
 
+// A bankroll's level is a line across the capital panel, named in the key, with its ruin a
+// point where it falls within the lines read (the axis then starts at series 0 for a ruin
+// before the first line); a ruin beyond them is not drawn, and a level far below the walk is
+// a mark at the edge.
+TEST(ChartAtAGlance, ABankrollIsDrawnAcrossTheCapitalWithItsRuin) {
+    chart walk = shaped_chart([](double t) { return t - 0.5; });
+    bankroll_floor floor;
+    floor.bankroll = 1000;
+    floor.level = -1000;
+    floor.place = ruin_place::in_input;
+    floor.series_number = "644";
+    floor.capital = -1403;
+    floor.line = 1;
+    floor.series_played = 645;
+    walk.bankroll = floor;
+    const gnuplot_script script = chart_script(walk);
+    const std::string capital = panels(script.commands).at(0);
+    EXPECT_NE(capital.find("-1000 with lines"), std::string::npos) << capital;
+    EXPECT_NE(capital.find("title \"bankroll 1,000: ruined at −1,000\""), std::string::npos) << capital;
+    EXPECT_NE(capital.find("$ruin using 1:2 with points"), std::string::npos) << capital;
+    EXPECT_NE(capital.find("title \"ruin after series 644: capital −1,403\""), std::string::npos) << capital;
+    EXPECT_EQ(data_block(script.data, "ruin"), (std::vector<std::vector<double>>{{645, -1403}}));
+    EXPECT_EQ(range_of(capital, "x").low, 0);
+    EXPECT_LT(range_of(capital, "y").low, -1403);
+
+    walk.bankroll->rule = bankroll_rule::cover;
+    walk.bankroll->bankroll = 2022;
+    walk.bankroll->place = ruin_place::after_input;
+    const gnuplot_script beyond = chart_script(walk);
+    const std::string lasted = panels(beyond.commands).at(0);
+    EXPECT_NE(lasted.find("title \"bankroll 2,022 covering each series: ruined at −1,000\""), std::string::npos)
+        << lasted;
+    EXPECT_EQ(lasted.find("$ruin"), std::string::npos) << lasted;
+    EXPECT_EQ(beyond.data.find("$ruin"), std::string::npos);
+    EXPECT_EQ(range_of(lasted, "x").low, walk.first_x);
+
+    walk.bankroll->level = -1'000'000'000'000;
+    const std::string far = panels(chart_script(walk).commands).at(0);
+    EXPECT_EQ(far.find("-1000000000000 with lines"), std::string::npos) << far;
+    EXPECT_NE(far.find("set label \"bankroll's floor, 1.000×10^{12} below the last capital\""), std::string::npos)
+        << far;
+    EXPECT_GT(range_of(far, "y").low, -1e9);
+}
+
 }  // namespace
 }  // namespace plot_capital
