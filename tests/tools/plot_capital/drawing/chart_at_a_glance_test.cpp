@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/drawing/panel_places.h"
 #include "plot_capital/model/capital_lines.h"
 #include "plot_capital/model/loss_statistics.h"
 #include "plot_capital/reading/walk_constants.h"
@@ -265,6 +266,81 @@ TEST(ChartAtAGlance, ARateFarOutIsDrawnPerTenThousandSeries) {
     const std::string near = panels(chart_script(shaped_chart([](double t) { return t; })).commands).at(2);
     EXPECT_EQ(near.find("so drawn per"), std::string::npos) << near;
     EXPECT_NE(near.find("(rate − 9.765625) / σ"), std::string::npos) << near;
+}
+
+// The items of a panel's plot command, one per curve, bar set or line.
+std::vector<std::string> plot_items(const std::string& panel) {
+    const auto at = panel.find("\nplot ");
+    EXPECT_NE(at, std::string::npos) << panel;
+    std::string command = panel.substr(at + 6, panel.find('\n', panel.find_first_not_of(" ", at + 6)) - at - 6);
+    // The command goes on over lines that end in ", \".
+    for (auto end = panel.find('\n', at + 1); end != std::string::npos && panel.compare(end - 3, 3, ", \\") == 0;
+         end = panel.find('\n', end + 1)) {
+        command = panel.substr(at + 6, panel.find('\n', end + 1) - at - 6);
+    }
+    std::vector<std::string> items;
+    for (std::size_t start = 0; start < command.size();) {
+        const auto comma = command.find(", \\\n", start);
+        const std::string item = command.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        items.push_back(item.substr(item.find_first_not_of(' ')));
+        start = comma == std::string::npos ? command.size() : comma + 4;
+    }
+    return items;
+}
+
+// What every chart shows its reader: the three panels side by side, none over another, so no
+// key stands over another panel's; every curve named in its panel's key but for the mirror
+// of one named (the band's lower edge, the -2σ line, the lower bound); and every mark's text
+// inside the panel, at the last capital's place.
+TEST(ChartAtAGlance, EveryMarkIsNamedAndEveryPanelHasItsOwnPlace) {
+    const panel_place places[] = {capital_place, losses_place, rate_place};
+    for (const panel_place& a : places) {
+        EXPECT_GE(a.left, 0);
+        EXPECT_GE(a.bottom, 0);
+        EXPECT_LE(a.left + a.width, 1 + 1e-12);
+        EXPECT_LE(a.bottom + a.height, 1 + 1e-12);
+        for (const panel_place& b : places) {
+            if (&a != &b) {
+                const bool apart = a.left + a.width <= b.left + 1e-12 || b.left + b.width <= a.left + 1e-12 ||
+                                   a.bottom + a.height <= b.bottom + 1e-12 || b.bottom + b.height <= a.bottom + 1e-12;
+                EXPECT_TRUE(apart);
+            }
+        }
+    }
+    const struct {
+        const char* name;
+        chart walk;
+    } cases[] = {
+        {"46 lines", walk_chart(1, 46, 1, wobble)},
+        {"a far window", walk_chart(219'000'000, 1000, 1, wobble)},
+        {"every 100,000,000th line", walk_chart(1, 1000, 100'000'000, wobble)},
+        {"many periods", walk_chart(1, 3000, 100'000, wobble)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string commands = chart_script(c.walk).commands;
+        const std::vector<std::string> found = panels(commands);
+        ASSERT_EQ(found.size(), 3u);
+        for (const std::string& panel : found) {
+            for (const std::string& item : plot_items(panel)) {
+                const bool mirror = item.find("$band using 1:(-$2)") == 0 || item.find("-2 with lines") == 0 ||
+                                    item.find("-400384 with lines") == 0 || item.find("$rate_band_low") == 0;
+                EXPECT_NE(item.find(mirror ? " notitle" : " title \""), std::string::npos) << item;
+            }
+            std::istringstream lines{panel};
+            for (std::string line; std::getline(lines, line);) {
+                if (line.starts_with("set label ")) {
+                    const double row = std::stod(line.substr(line.find(", graph ") + 8));
+                    EXPECT_GT(row, 0) << line;
+                    EXPECT_LT(row, 1) << line;
+                    const range x = range_of(panel, "x");
+                    const double at = std::stod(line.substr(line.find(" at first ") + 10));
+                    EXPECT_GE(at, x.low) << line;
+                    EXPECT_LE(at, x.high) << line;
+                }
+            }
+        }
+    }
 }
 
 // A bankroll's level is a line across the capital panel, named in the key, with its ruin a

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plot_capital/drawing/chart_palette.h"
+#include "plot_capital/drawing/panel_places.h"
 #include "plot_capital/reading/walk_constants.h"
 
 namespace plot_capital {
@@ -350,19 +352,23 @@ TEST(GnuplotScript, ListsOnlyWhatIsDrawnAndMarksWhatIsOffThePanelAtTheLastCapita
         const double last = data_block(script.data, "capital").back()[0];
         const double span = c.walk.last_x - c.walk.first_x;
         for (const std::string& line : labels) {
-            EXPECT_NEAR(number_after(line, "at first "), last - 0.006 * span, 0.001 * span) << line;
+            EXPECT_NEAR(number_after(line, "at first "), last - edge_marks.before_last_capital * span, 0.001 * span)
+                << line;
         }
         std::size_t arrow = 0;
         for (std::size_t i = 0; i < c.marks.size(); ++i) {
             const mark& m = c.marks[i];
             EXPECT_NE(labels[i].find("\"" + m.text + "\""), std::string::npos) << labels[i];
-            const double row = m.second_row ? 0.15 : 0.07;
+            const double row = m.second_row ? edge_marks.second_row : edge_marks.first_row;
             EXPECT_NEAR(number_after(labels[i], ", graph "), m.below ? row : 1 - row, 1e-9) << labels[i];
             if (m.arrow) {
                 // Its head at the edge the line lies beyond.
                 const std::string& line = arrows[arrow++];
-                EXPECT_NEAR(number_after(line, "from first "), last - 0.006 * span, 0.001 * span) << line;
-                EXPECT_NEAR(number_after(line.substr(line.find(" to ")), ", graph "), m.below ? 0.01 : 0.99, 1e-9)
+                EXPECT_NEAR(number_after(line, "from first "), last - edge_marks.before_last_capital * span,
+                            0.001 * span)
+                    << line;
+                EXPECT_NEAR(number_after(line.substr(line.find(" to ")), ", graph "),
+                            m.below ? edge_marks.arrow_head : 1 - edge_marks.arrow_head, 1e-9)
                     << line;
             }
         }
@@ -404,7 +410,7 @@ TEST(GnuplotScript, ALongRunKeepsItsAxisToTheWalkAndTellsItsLinesApart) {
     const auto boundaries = lines_starting(commands, "set arrow from 1074791487, graph 0 to 1074791487, graph 1");
     ASSERT_EQ(boundaries.size(), 1u);
     const std::string style = boundaries[0].substr(boundaries[0].find("nohead ") + 7);
-    EXPECT_EQ(style.find("#7f7f7f"), std::string::npos) << style;
+    EXPECT_EQ(style.find(palette::grid_bitmap), std::string::npos) << style;
     EXPECT_EQ(occurrences(commands,
                           "keyentry with lines " + style + " title \"period boundaries: every 1,074,791,487 series\""),
               1u)
