@@ -114,8 +114,9 @@ struct panel_frame {
 };
 
 // The key's command for a panel of `frame` drawing `lines` (in the panel's fractions, from
-// `frame`), and the top of its y range: its own where a corner is free, else raised so that
-// the key stands above every line.
+// `frame`), and the top of its y range: its own where a corner is free; else raised by the
+// key's height, where that frees a corner (it does unless a line runs off the top); else its
+// own, with the key below the frame.
 struct placed_key {
     std::string command;
     double y_high;
@@ -127,8 +128,17 @@ placed_key place_key(const panel_frame& frame, const std::vector<std::vector<gra
     if (const auto corner = free_corner(lines, size)) {
         return {key_command(*corner), frame.y_high};
     }
-    const double raised = frame.y_low + (frame.y_high - frame.y_low) / (1 - key_height_with_room(size));
-    return {key_command(key_corner::top_left), raised};
+    const double kept = 1 - key_height_with_room(size);
+    std::vector<std::vector<graph_point>> lowered = lines;
+    for (auto& line : lowered) {
+        for (graph_point& p : line) {
+            p.y *= kept;
+        }
+    }
+    if (const auto corner = free_corner(lowered, size)) {
+        return {key_command(*corner), frame.y_low + (frame.y_high - frame.y_low) / kept};
+    }
+    return {key_command(key_corner::below), frame.y_high};
 }
 
 // Where a line of the capital panel is, against its range; and the fair band, when it is off
@@ -368,12 +378,46 @@ std::vector<chart_point> rate_per_interval(const std::vector<chart_point>& sigma
     return rates;
 }
 
-std::vector<chart_point> rate_band(const chart& c, double sign) {
+// The rate panel's frame per 10,000 series: its range fits the rate past the axis's first
+// decade, where a few lines' rate is still noisy, so that the band and the long-run rate stay
+// apart to the eye; with both rates.
+panel_frame per_interval_frame(const chart& c, const series_axis& axis) {
+    const std::vector<chart_point> rates = rate_per_interval(c.loss_rate);
+    double lowest = std::min(expected_losses_per_line, long_run_losses_per_line);
+    double highest = std::max(expected_losses_per_line, long_run_losses_per_line);
+    for (const chart_point& p : rates) {
+        if (p.x >= 10 * c.first_x || rates.size() < 3) {
+            lowest = std::min(lowest, p.y);
+            highest = std::max(highest, p.y);
+        }
+    }
+    const double margin = data_margin * std::max(highest - lowest, 1e-9);
+    return {axis.first_x, axis.last_x, lowest - margin, highest + margin, true};
+}
+
+// The running rate per 10,000 within `frame`: the first lines' rates, noisy, off it, are left
+// out, as the band's edges are beyond it.
+std::vector<chart_point> rates_within(const chart& c, const panel_frame& frame) {
+    std::vector<chart_point> rates;
+    for (const chart_point& p : rate_per_interval(c.loss_rate)) {
+        if (p.y >= frame.y_low && p.y <= frame.y_high) {
+            rates.push_back(p);
+        }
+    }
+    return rates;
+}
+
+// An edge of the band within `frame`: where it runs beyond, it is left out rather than cut at
+// the frame, so that a frame raised for the key does not show more of it there.
+std::vector<chart_point> rate_band(const chart& c, double sign, const panel_frame& frame) {
     constexpr int samples = 256;
     std::vector<chart_point> band;
     for (int i = 0; i < samples; ++i) {
         const double x = c.first_x * std::pow(c.last_x / c.first_x, static_cast<double>(i) / (samples - 1));
-        band.push_back({x, expected_losses_per_line + sign * 2 * rate_sigma(x)});
+        const double y = expected_losses_per_line + sign * 2 * rate_sigma(x);
+        if (y >= frame.y_low && y <= frame.y_high) {
+            band.push_back({x, y});
+        }
     }
     return band;
 }
@@ -428,13 +472,15 @@ std::string data_blocks(const chart& c, const series_axis& axis) {
     append_histogram(d, c.histogram);
     append_block(d, "residual", c.drift_residual, axis.ticks.offset);
     append_block(d, "residual_bins", residual_distribution(c));
-    append_block(d, "rate", view == rate_view::per_interval ? rate_per_interval(c.loss_rate) : c.loss_rate,
+    append_block(d, "rate",
+                 view == rate_view::per_interval ? rates_within(c, per_interval_frame(c, axis)) : c.loss_rate,
                  rate_offset);
     append_block(d, "long_run", c.long_run_rate, rate_offset);
     append_block(d, "window_rate", c.window_rate, rate_offset);
     if (view == rate_view::per_interval) {
-        append_block(d, "rate_band_high", rate_band(c, 1), rate_offset);
-        append_block(d, "rate_band_low", rate_band(c, -1), rate_offset);
+        const panel_frame frame = per_interval_frame(c, axis);
+        append_block(d, "rate_band_high", rate_band(c, 1, frame), rate_offset);
+        append_block(d, "rate_band_low", rate_band(c, -1, frame), rate_offset);
     }
     if (ruin_in_view(c)) {
         append_block(d, "ruin", {{c.bankroll->series_played, static_cast<double>(c.bankroll->capital)}},
@@ -639,21 +685,23 @@ std::string drift_residual_panel(const chart& c, const series_axis& axis) {
             lines.push_back({frame.at(bin.x - half, 0), frame.at(bin.x - half, bin.y), frame.at(bin.x + half, bin.y),
                              frame.at(bin.x + half, 0)});
         }
-        lines.push_back({frame.at(lowest_drift_residual, 0), frame.at(lowest_drift_residual, frame.y_high)});
-        lines.push_back({frame.at(highest_drift_residual, 0), frame.at(highest_drift_residual, frame.y_high)});
+        lines.push_back({frame.at(lowest_drift_residual, 0), frame.at(lowest_drift_residual, top)});
+        lines.push_back({frame.at(highest_drift_residual, 0), frame.at(highest_drift_residual, top)});
         const std::string seen_title = "lines";
         const placed_key key = place_key(frame, lines, {seen_title, bounds_title}, losses_place);
         const axis_ticks x_ticks = linear_ticks(low, high);
         const axis_ticks y_ticks = linear_ticks(0, key.y_high);
         s += "set xrange [" + number(low) + ":" + number(high) + "]\n" + tics_command("x", x_ticks, x_ticks.offset) +
              yrange_command(0, key.y_high) + tics_command("y", y_ticks);
-        s += "set title \"Capital" + less + "drift line at each line, lines " + grouped_stride(c) +
-             " series apart: its distribution\"\n"
+        s += "set title \"Capital" + less +
+             "drift line at each line: its distribution\"\n"
              "set xlabel \"" +
              axis_title("capital" + less + "drift line", "units", x_ticks) + "\"\nset ylabel \"" +
              axis_title("lines", "", y_ticks) + "\"\n" + key.command;
+        // The bounds up to the bars' top, not the frame's: a frame raised for the key keeps
+        // its room above them free.
         for (const double bound : {lowest_drift_residual, highest_drift_residual}) {
-            s += "set arrow from " + number(bound) + ", graph 0 to " + number(bound) + ", graph 1 nohead " +
+            s += "set arrow from " + number(bound) + ", 0 to " + number(bound) + ", " + number(top) + " nohead " +
                  fair_reference_style + "\n";
         }
         s += "set style fill solid 0.4 noborder\nset boxwidth " + number(2 * half) +
@@ -710,25 +758,13 @@ std::string rate_panel(const chart& c, const series_axis& axis) {
     const std::vector<chart_point>& measured = view == rate_view::window ? c.window_rate : c.loss_rate;
 
     if (view == rate_view::per_interval) {
-        const std::vector<chart_point> rates = rate_per_interval(c.loss_rate);
-        // The range fits the rate past the axis's first decade, where a few lines' rate is still
-        // noisy, so that the band and the long-run rate stay apart to the eye; with both rates.
-        double lowest = std::min(expected_losses_per_line, long_run_losses_per_line);
-        double highest = std::max(expected_losses_per_line, long_run_losses_per_line);
-        for (const chart_point& p : rates) {
-            if (p.x >= 10 * c.first_x || rates.size() < 3) {
-                lowest = std::min(lowest, p.y);
-                highest = std::max(highest, p.y);
-            }
-        }
-        const double margin = data_margin * std::max(highest - lowest, 1e-9);
-        panel_frame frame{axis.first_x, axis.last_x, lowest - margin, highest + margin, true};
-        const std::vector<std::string> titles{"fair game: " + fair_fraction() + " ± 2σ", "fair rate: " + fair_rate(),
-                                              "this generator's long-run " + long_run + " per " + interval(),
-                                              "running rate"};
-        const std::vector<std::vector<graph_point>> lines{frame.line(rate_band(c, 1)), frame.line(rate_band(c, -1)),
-                                                          frame.level(expected_losses_per_line),
-                                                          frame.level(long_run_losses_per_line), frame.line(rates)};
+        const panel_frame frame = per_interval_frame(c, axis);
+        const std::vector<chart_point> rates = rates_within(c, frame);
+        const std::vector<std::string> titles{"fair game: ± 2σ", "fair rate: " + fair_fraction(),
+                                              "long run of this generator: " + long_run, "running rate"};
+        const std::vector<std::vector<graph_point>> lines{
+            frame.line(rate_band(c, 1, frame)), frame.line(rate_band(c, -1, frame)),
+            frame.level(expected_losses_per_line), frame.level(long_run_losses_per_line), frame.line(rates)};
         const placed_key key = place_key(frame, lines, titles, rate_place);
         double far = 0;
         for (const chart_point& p : c.loss_rate) {
@@ -737,14 +773,14 @@ std::string rate_panel(const chart& c, const series_axis& axis) {
         s += "set title \"Lost series per " + grouped_interval() + " since series 0: up to " +
              grouped(static_cast<std::uint64_t>(far)) + "σ from " + fair_fraction() + ", so drawn per " +
              grouped_interval() + "\"\nset xlabel \"" + x_title + "\"\nset ylabel \"lost series per " +
-             grouped_interval() + "\"\n" + yrange_command(frame.y_low, key.y_high) + "set format y \"%.6g\"\n" +
+             grouped_interval() + "\"\n" + yrange_command(frame.y_low, key.y_high) + "set format y \"%.4f\"\n" +
              key.command + "plot $rate_band_high using 1:2 with lines " + fair_reference_style + " title \"" +
              titles[0] + "\", \\\n     $rate_band_low using 1:2 with lines " + fair_reference_style +
              " notitle, \\\n     " + formatted("%.10g", expected_losses_per_line) + " with lines " +
              colour(palette::fair_reference) + " title \"" + titles[1] + "\", \\\n     " +
              formatted("%.10g", long_run_losses_per_line) + " with lines " + colour(palette::expected) +
-             " lw 2 title \"" + titles[2] + "\", \\\n     $rate using 1:2 with lines " + colour(palette::measured) +
-             " title \"" + titles[3] + "\"\n";
+             " lw 1.5 dt (8,4) title \"" + titles[2] + "\", \\\n     $rate using 1:2 with lines " +
+             colour(palette::measured) + " title \"" + titles[3] + "\"\n";
         return s;
     }
 
@@ -766,7 +802,7 @@ std::string rate_panel(const chart& c, const series_axis& axis) {
     std::vector<std::string> titles{"fair game: ±2σ", "fair rate: " + fair_rate()};
     std::vector<std::vector<graph_point>> lines{frame.level(2), frame.level(-2), frame.level(0), frame.line(measured)};
     if (long_run_drawn) {
-        titles.push_back("this generator's long-run " + long_run + " per " + interval() + ", in σ");
+        titles.push_back("long run of this generator: " + long_run + ", in σ");
         lines.push_back(frame.line(c.long_run_rate));
     }
     titles.emplace_back(view == rate_view::window ? "this window's rate, from its first line" : "running rate");

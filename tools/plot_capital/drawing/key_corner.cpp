@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace plot_capital {
 
@@ -31,18 +32,25 @@ box box_at(key_corner corner, key_size size) {
     return {left ? 0 : 1 - width, top ? 1 - height : 0, left ? width : 1, top ? 1 : height};
 }
 
-// Whether the segment from `a` to `b` passes through `area`: its points checked at steps
-// finer than a key's row.
+// Whether the segment from `a` to `b` passes through `area`: the part of it within the
+// box's bounds on x and on y, cut one bound after another, is not empty.
 bool segment_enters(const box& area, graph_point a, graph_point b) {
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    const int steps = 1 + static_cast<int>(std::min(length / 0.004, 4096.0));
-    for (int i = 0; i <= steps; ++i) {
-        const double t = static_cast<double>(i) / steps;
-        if (area.holds({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)})) {
-            return true;
+    double from = 0;
+    double to = 1;
+    const auto keep_within = [&](double start, double change, double low, double high) {
+        if (change == 0) {
+            return start >= low && start <= high;
         }
-    }
-    return false;
+        double enter = (low - start) / change;
+        double leave = (high - start) / change;
+        if (enter > leave) {
+            std::swap(enter, leave);
+        }
+        from = std::max(from, enter);
+        to = std::min(to, leave);
+        return from <= to;
+    };
+    return keep_within(a.x, b.x - a.x, area.left, area.right) && keep_within(a.y, b.y - a.y, area.bottom, area.top);
 }
 
 bool line_enters(const box& area, const std::vector<graph_point>& line) {
@@ -92,15 +100,17 @@ double key_height_with_room(key_size size) { return size.height + 2 * key_inset;
 std::string key_command(key_corner corner) {
     switch (corner) {
         case key_corner::top_left:
-            return "set key top left\n";
+            return "set key inside vertical top left\n";
         case key_corner::top_right:
-            return "set key top right\n";
+            return "set key inside vertical top right\n";
         case key_corner::bottom_left:
-            return "set key bottom left\n";
+            return "set key inside vertical bottom left\n";
         case key_corner::bottom_right:
-            return "set key bottom right\n";
+            return "set key inside vertical bottom right\n";
+        case key_corner::below:
+            return "set key outside below center horizontal\n";
     }
-    return "set key top left\n";
+    return "set key inside vertical top left\n";
 }
 
 }  // namespace plot_capital

@@ -23,7 +23,7 @@ struct panel_place {
 // The capital across the top; below it, the lost series at the left and their rate at the right.
 inline constexpr panel_place capital_place{0, 0.45, 1, 0.55, 1110, 385};
 inline constexpr panel_place losses_place{0, 0, 0.42, 0.45, 420, 315};
-inline constexpr panel_place rate_place{0.42, 0, 0.58, 0.45, 580, 315};
+inline constexpr panel_place rate_place{0.42, 0, 0.58, 0.45, 640, 310};
 
 // The key's text, in pixels of the bitmap: a row's height, the width gnuplot makes room for
 // per byte of a title (more than a character is drawn wide: it reckons widths by bytes, so

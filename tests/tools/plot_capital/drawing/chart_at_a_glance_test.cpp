@@ -118,11 +118,12 @@ TEST(ChartAtAGlance, KeyStandsWhereNoDataIs) {
         std::function<double(double)> shape;
         const char* key;
     } cases[] = {
-        {"rising to the top right", [](double t) { return 50 * t; }, "set key top left"},
-        {"falling from the top left", [](double t) { return 50 * (1 - t); }, "set key top right"},
-        {"a valley from 0 and back", [](double t) { return -50 * std::sin(t * 3.14159); }, "set key bottom left"},
+        {"rising to the top right", [](double t) { return 50 * t; }, "set key inside vertical top left"},
+        {"falling from the top left", [](double t) { return 50 * (1 - t); }, "set key inside vertical top right"},
+        {"a valley from 0 and back", [](double t) { return -50 * std::sin(t * 3.14159); },
+         "set key inside vertical bottom left"},
         {"across every corner", [](double t) { return t < 0.5 ? 50 * std::cos(t * 40) : -50 * std::cos(t * 40); },
-         "set key top left"},
+         "set key inside vertical top left"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +200,8 @@ TEST(ChartAtAGlance, FarStrideDrawsTheDistributionWhereTheLineWouldBeABlock) {
     }
     EXPECT_EQ(lines, 4000);
     // The bounds as verticals at their values.
-    EXPECT_NE(lower_left.find("set arrow from -400384, graph 0"), std::string::npos) << lower_left;
-    EXPECT_NE(lower_left.find("set arrow from 908288, graph 0"), std::string::npos) << lower_left;
+    EXPECT_NE(lower_left.find("set arrow from -400384, 0 to -400384, "), std::string::npos) << lower_left;
+    EXPECT_NE(lower_left.find("set arrow from 908288, 0 to 908288, "), std::string::npos) << lower_left;
 
     const chart slow = walk_chart(1, 4000, every, [](std::int64_t i) { return i * 1100 / 4000 - 850; });
     const std::string slow_panel = panels(chart_script(slow).commands).at(1);
@@ -249,18 +250,20 @@ TEST(ChartAtAGlance, ARateFarOutIsDrawnPerTenThousandSeries) {
     const gnuplot_script script = chart_script(far);
     const std::string rate = panels(script.commands).at(2);
     EXPECT_NE(rate.find("up to 1,845σ from 10000/1024, so drawn per 10,000"), std::string::npos) << rate;
+    // The first line's rate, 0.7σ of 10,001 series, is off the axis fitted to the rest: left out.
     const auto rows = data_block(script.data, "rate");
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], 1e12);
     const double sigma_far = 10'000 * std::sqrt(1 / 1024.0 * 1023 / 1024 / 1e18);
-    EXPECT_NEAR(rows[3][1], 9.765625 + 1845.3 * sigma_far, 1e-12);
-    EXPECT_NEAR(rows[0][1], 9.765625 + 0.7 * 10'000 * std::sqrt(1 / 1024.0 * 1023 / 1024 / 10'001), 1e-9);
+    EXPECT_NEAR(rows[2][1], 9.765625 + 1845.3 * sigma_far, 1e-12);
+    EXPECT_NEAR(rows[0][1], 9.765625 + 1.8 * 10'000 * std::sqrt(1 / 1024.0 * 1023 / 1024 / 1e12), 1e-12);
     const auto high = data_block(script.data, "rate_band_high");
     ASSERT_FALSE(high.empty());
     EXPECT_NEAR(high.back()[1], 9.765625 + 2 * sigma_far, 1e-12);
     // The axis holds the rate from the first decade on, the fair rate and the long-run one.
     const range y = range_of(rate, "y");
     EXPECT_LT(y.low, 9.765625);
-    EXPECT_GT(y.high, rows[3][1]);
+    EXPECT_GT(y.high, rows[2][1]);
     EXPECT_LT(y.high - y.low, 0.01) << rate;
 
     const std::string near = panels(chart_script(shaped_chart([](double t) { return t; })).commands).at(2);

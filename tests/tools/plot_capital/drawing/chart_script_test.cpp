@@ -424,7 +424,7 @@ TEST(GnuplotScript, ALongRunKeepsItsAxisToTheWalkAndTellsItsLinesApart) {
 TEST(GnuplotScript, RatePanelNamesItsCurvesAndKeepsItsLinesOffTheFrame) {
     const std::string commands = chart_script(far_window(0)).commands;
     const std::string rate = commands.substr(commands.find("set title \"Lost series per "));
-    EXPECT_NE(rate.find("title \"this generator's long-run 9.76620 per 10000, in σ\""), std::string::npos) << rate;
+    EXPECT_NE(rate.find("title \"long run of this generator: 9.76620, in σ\""), std::string::npos) << rate;
     // The ±2σ lines inside the range, off its edges.
     const auto yrange = lines_starting(rate, "set yrange [");
     ASSERT_FALSE(yrange.empty());

@@ -45,7 +45,8 @@ TEST(KeyCorner, TakesRoomByItsTitles) {
     // The same key takes a larger share of a smaller panel.
     EXPECT_GT(key_size_of({"capital"}, losses_place).width, one.width);
     EXPECT_GT(key_height_with_room(one), one.height);
-    EXPECT_EQ(key_command(key_corner::bottom_right), "set key bottom right\n");
+    EXPECT_EQ(key_command(key_corner::bottom_right), "set key inside vertical bottom right\n");
+    EXPECT_EQ(key_command(key_corner::below), "set key outside below center horizontal\n");
 }
 
 }  // namespace
