@@ -9,7 +9,7 @@
 
 #include "command_line/file_size_limit.h"
 #include "command_line/tool_answers.h"
-#include "command_line/write_error.h"
+#include "reporting/output_sink.h"
 #include "reporting/standard_output.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         out.write_out_rest();
     }
     if (out.bad()) {
-        return say("cannot write: " + command_line::last_write_error(), 1);
+        return say("cannot write: " + describe(standard_output_sink().failure()), 1);
     }
     if (end == lines_end::last_line_written) {
         // A stride's last line may fall short of last_line: say the one written.

@@ -21,6 +21,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 #include "tests/tools/plot_capital/built_tool/plot_capital_fixture.h"
 #include "tests/tools/plot_capital/built_tool/tool_run.h"
 #include "tests/tools/plot_capital/walk_lines.h"
@@ -311,7 +312,8 @@ TEST_F(PlotCapital, HelpThatCannotBeWrittenFails) {
 }
 
 // The help and the version go out as martingale's lines do: a reader that has gone ends the
-// tool by SIGPIPE, or with 141 where SIGPIPE is ignored, without a word.
+// tool by SIGPIPE, or with 141 where SIGPIPE is ignored, without a word; a file size limit
+// fails the write.
 TEST_F(PlotCapital, HelpAndVersionEndAsTheProgramWhenTheReaderHasGone) {
     for (const char* asked : {"--help", "--version"}) {
         for (const bool pipe_signal_ignored : {false, true}) {
@@ -336,6 +338,26 @@ TEST_F(PlotCapital, HelpAndVersionEndAsTheProgramWhenTheReaderHasGone) {
             }
             EXPECT_EQ(err.text(), "");
         }
+    }
+    // Past a file size limit, the write fails and says so, as the chart's does.
+    for (const std::string asked : {"help", "version"}) {
+        SCOPED_TRACE(asked);
+        const fs::path limited = directory / "limited.txt";
+        const int file = open(limited.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        martingale::pipe_ends errors;
+        martingale::child_process running{
+            WITH_FILE_SIZE_LIMIT, {"0", tool, "--" + asked}, plain_environment, file, errors.write};
+        errors.close_write();
+        close(file);
+        const std::string said =
+            martingale::read_until(errors.read, 4096, martingale::from_now(std::chrono::seconds(60)));
+        const std::optional<int> status = running.wait_for(martingale::child_process::patience);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+        EXPECT_EQ(said, "plot-capital: cannot write the " + asked + ": File too large\n");
+        EXPECT_EQ(fs::file_size(limited), 0u);
+        fs::remove(limited);
     }
     const tool_result version = run_tool(tool, {"--version"}, plain_environment, "");
     EXPECT_EQ(version.exit_code, 0);
