@@ -1,6 +1,6 @@
 #include "tools/martingale_lines/true_tally.h"
 
-#include "simulation/simulation_constants.h"
+#include "reporting/vocabulary/simulation_constants.h"
 
 namespace martingale_lines {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "simulation/period/place_of_line.h"
