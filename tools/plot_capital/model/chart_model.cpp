@@ -12,6 +12,12 @@ namespace {
 // Whether the lost series between lines `every` lines apart are drawn against their law.
 bool against_the_law(std::int64_t every) { return every * report_interval <= max_binomial_stride; }
 
+// Whether the lines from `first` to `last` are a window far from series 0: no more series
+// from the first line to the last than before the first.
+bool is_window(const walk_point& first, const walk_point& last) {
+    return last.series_played - first.series_played <= first.series_played;
+}
+
 }  // namespace
 
 // Before any merge the capital keeps every line (one line per column) and the rate a
@@ -37,7 +43,9 @@ void chart_builder::add(const walk_point& point) {
     const auto x = static_cast<double>(point.series_played);
     capital_.add(x, {x, static_cast<double>(point.capital)});
     loss_rate_.add(std::log(x), {x, losses_z_score(static_cast<double>(point.losses), x)});
-    if (lines_ > 1) {
+    // The window's own rate is drawn only for a window of no more series than before it;
+    // past that it is not kept, which spares the lines from series 0 its cost.
+    if (lines_ > 1 && is_window(first_, point)) {
         const auto window_series = static_cast<double>(point.series_played - first_.series_played);
         window_rate_.add(x, {x, losses_z_score(static_cast<double>(point.losses - first_.losses), window_series)});
     }
@@ -64,7 +72,9 @@ chart chart_builder::finish() const {
         c.drift_residual = drift_residual_.points();
         c.residual_counts = residual_counts_;
     }
-    c.window_rate = window_rate_.points();
+    if (is_window(first_, last_)) {
+        c.window_rate = window_rate_.points();
+    }
     const double span = c.last_x - c.first_x;
     for (std::size_t i = 0; i < band_samples; ++i) {
         const double x = c.first_x + span * static_cast<double>(i) / static_cast<double>(band_samples - 1);

@@ -42,7 +42,7 @@ struct chart {
     std::vector<std::uint64_t> residual_counts;
     // The lost series since the first line, at each later line, in sigmas of a fair game's
     // count over the series since that line: the window's own rate, which moves where the
-    // rate since series 0 cannot.
+    // rate since series 0 cannot. Only for a window of no more series than before it.
     std::vector<chart_point> window_rate;
     // A bankroll asked about, its level across the upper panel and its ruin marked where it
     // falls within the lines read; set by the caller.
