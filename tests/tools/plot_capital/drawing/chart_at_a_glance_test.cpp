@@ -68,9 +68,9 @@ range range_of(const std::string& panel, const char* axis) {
     return {std::stod(line.substr(12)), std::stod(line.substr(line.find(':') + 1))};
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
+std::size_t occurrences(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
         ++count;
     }
     return count;
@@ -271,8 +271,8 @@ TEST(ChartAtAGlance, ARateFarOutIsDrawnPerTenThousandSeries) {
     EXPECT_NE(near.find("(rate − 9.765625) / σ"), std::string::npos) << near;
 }
 
-// The items of a panel's plot command, one per curve, bar set or line.
-std::vector<std::string> plot_items(const std::string& panel) {
+// The curves of a panel's plot command, one per curve, bar set or line.
+std::vector<std::string> plotted_curves(const std::string& panel) {
     const auto at = panel.find("\nplot ");
     EXPECT_NE(at, std::string::npos) << panel;
     std::string command = panel.substr(at + 6, panel.find('\n', panel.find_first_not_of(" ", at + 6)) - at - 6);
@@ -281,14 +281,14 @@ std::vector<std::string> plot_items(const std::string& panel) {
          end = panel.find('\n', end + 1)) {
         command = panel.substr(at + 6, panel.find('\n', end + 1) - at - 6);
     }
-    std::vector<std::string> items;
+    std::vector<std::string> curves;
     for (std::size_t start = 0; start < command.size();) {
         const auto comma = command.find(", \\\n", start);
-        const std::string item = command.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        items.push_back(item.substr(item.find_first_not_of(' ')));
+        const std::string curve = command.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        curves.push_back(curve.substr(curve.find_first_not_of(' ')));
         start = comma == std::string::npos ? command.size() : comma + 4;
     }
-    return items;
+    return curves;
 }
 
 // What every chart shows its reader: the three panels side by side, none over another, so no
@@ -325,10 +325,10 @@ TEST(ChartAtAGlance, EveryMarkIsNamedAndEveryPanelHasItsOwnPlace) {
         const std::vector<std::string> found = panels(commands);
         ASSERT_EQ(found.size(), 3u);
         for (const std::string& panel : found) {
-            for (const std::string& item : plot_items(panel)) {
-                const bool mirror = item.find("$band using 1:(-$2)") == 0 || item.find("-2 with lines") == 0 ||
-                                    item.find("-400384 with lines") == 0 || item.find("$rate_band_low") == 0;
-                EXPECT_NE(item.find(mirror ? " notitle" : " title \""), std::string::npos) << item;
+            for (const std::string& curve : plotted_curves(panel)) {
+                const bool mirror = curve.find("$band using 1:(-$2)") == 0 || curve.find("-2 with lines") == 0 ||
+                                    curve.find("-400384 with lines") == 0 || curve.find("$rate_band_low") == 0;
+                EXPECT_NE(curve.find(mirror ? " notitle" : " title \""), std::string::npos) << curve;
             }
             std::istringstream lines{panel};
             for (std::string line; std::getline(lines, line);) {
