@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "plot_capital/chart_file/chart_target.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "plot_capital/vocabulary/descriptor_spelling.h"
 
 namespace plot_capital {
 
