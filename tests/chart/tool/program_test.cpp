@@ -115,7 +115,7 @@ TEST_F(PlotCapital, AFailureSaysWhyInOneLineAndKeepsTheOldChart) {
     // A bad line deep in a long input is named the same way.
     std::string long_input;
     for (std::int64_t k = 1; k <= 150000; ++k) {
-        progress_line line = printed_at(k, k * 10 - k % 3);
+        progress_line line = printed_at(k, losses_at_rate(k) - k % 3);
         line.capital += k == 123457 ? 1 : 0;
         long_input += line_text(line) + "\n";
     }
