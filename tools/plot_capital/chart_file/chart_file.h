@@ -34,10 +34,6 @@ namespace plot_capital {
 // the instant between its link under a random name and the rename that replaces the file.
 class chart_file {
 public:
-    // The scratch space reserved at the start for a chart made in the scratch folder: some
-    // three times the largest chart drawn here.
-    static constexpr std::size_t chart_reserve = std::size_t{1} << 20;
-
     // Checks the target (chart_target) and makes the chart's file. Throws chart_error when
     // the chart cannot go to `output` or its file cannot be made. `input_fd` is the input,
     // which the chart may not replace; `format` the chart's.
@@ -64,8 +60,8 @@ public:
 
 private:
     void make_file();
-    // Makes the chart's file in the directory open on `directory_fd`, `directory` in messages.
-    void make_file_in(int directory_fd, const std::string& directory);
+    // Closes the chart's file and removes a named one.
+    void discard();
     void keep_what_the_file_was() const;
     void commit_file();
     void commit_in_place();

@@ -225,11 +225,11 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         std::string message;
     } cases[] = {
         {"exits 1", "cat >/dev/null; echo '  fake gnuplot: cannot draw' >&2; exit 1",
-         "gnuplot failed: fake gnuplot: cannot draw\n"},
+         "gnuplot failed (exit status 1): fake gnuplot: cannot draw\n"},
         {"echoes the failing command",
          "cat >/dev/null; printf '\\ngnuplot> set terminal pngcairo\\n                      ^\\n"
          "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
-         "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
+         "gnuplot failed (exit status 1): line 0: unknown or ambiguous terminal type\n"},
         {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
         // What gnuplot leaves on a full disk: the start of a PNG, and exit 0. This disk has
         // room, so the message does not ask whether it is full.
@@ -247,7 +247,7 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         const fs::path bin = directory / "bin";
         fs::create_directory(bin);
         const fs::path fake = bin / "gnuplot";
-        std::ofstream{fake} << "#!/bin/sh\n" << c.script << "\n";
+        std::ofstream{fake} << "#!/bin/sh\n" << answer_at_start << c.script << "\n";
         fs::permissions(fake, fs::perms::owner_all);
         const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
         fs::remove_all(bin);
