@@ -84,9 +84,12 @@ void release_room(int fd, std::size_t reserved) {
     const auto end = static_cast<off_t>(reserved);
     if (fstat(fd, &status) == 0 && status.st_size < end) {
         // Only up to the reserve's end: some file systems (ext4) refuse a hole past the largest
-        // file they hold. Where nothing was reserved or the file system cannot, there is
+        // file they can hold. Where nothing was reserved or the file system cannot, there is
         // nothing to give back.
         (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, status.st_size, end - status.st_size);
+        // ext4 punches no hole past a file's end, but lets the room reserved there go when the
+        // file is cut to the size it has.
+        (void)ftruncate(fd, status.st_size);
     }
 }
 

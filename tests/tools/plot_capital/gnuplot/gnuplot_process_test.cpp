@@ -256,23 +256,48 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
 }
 
 // While gnuplot draws a descriptor's chart, the room reserved for the chart is still held for
-// it, and what gnuplot's data did not need is given back. The fake gnuplot, once it has read
-// the whole script, says how much room is left in the scratch folder.
+// it, and what gnuplot's data did not need is given back: on tmpfs, and on ext4 (a file system
+// image on a loop device), which refuses to punch a hole past the largest file it can hold. The
+// scratch folder's room is said before the tool starts, and by the fake gnuplot once it has
+// read the whole script.
 TEST_F(PlotCapital, WhileGnuplotDrawsTheChartsRoomIsHeldAndTheRestGivenBack) {
     SKIP_WITHOUT_PRIVATE_MOUNTS();
-    constexpr std::size_t size = std::size_t{16} << 20;
-    const std::string script = "mkdir \"$3/tmp\" && mount -t tmpfs -o size=" + std::to_string(size >> 10) +
-                               "k none \"$3/tmp\" || exit 99\n"
-                               "TMPDIR=\"$3/tmp\" PATH=\"$3/bin:$PATH\" \"$1\" -o - \"$2\" >/dev/null\n";
-    fake_gnuplot(directory / "bin", "cat >/dev/null; echo $(( $(stat -f -c '%a * %S' \"$TMPDIR\") )) >&2; exit 1");
-    const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
-    const std::string start = "plot-capital: gnuplot failed (exit status 1): ";
-    ASSERT_TRUE(result.err.starts_with(start)) << result.err;
-    const std::size_t free = std::stoul(result.err.substr(start.size()));
-    // Gone: the chart's room and the data's few pages; the rest of the data's room is back.
-    const std::size_t chart_room = row_of(chart_format::png).largest_chart;
-    EXPECT_LE(free, size - chart_room);
-    EXPECT_GE(free, size - chart_room - (std::size_t{64} << 10));
+    const struct {
+        const char* name;
+        const char* mount;
+    } cases[] = {
+        {"tmpfs", "mount -t tmpfs -o size=16m none \"$3/tmp\""},
+        {"ext4",
+         "truncate -s 64m \"$3/ext4.img\" && mkfs.ext4 -q -F -m 0 \"$3/ext4.img\" &&"
+         " mount -o loop \"$3/ext4.img\" \"$3/tmp\" && rmdir \"$3/tmp/lost+found\""},
+    };
+    // ext4 counts freed blocks free once its journal has committed them: sync first.
+    fake_gnuplot(directory / "bin",
+                 "cat >/dev/null; sync -f \"$TMPDIR\"; echo $(( $(stat -f -c '%a * %S' \"$TMPDIR\") )) >&2; exit 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "ext4" && !fs::exists("/usr/sbin/mkfs.ext4") && !fs::exists("/sbin/mkfs.ext4")) {
+            std::cout << "[  SKIPPED ] ext4: mkfs.ext4 is missing (install e2fsprogs)\n";
+            continue;
+        }
+        fs::create_directory(directory / "tmp");
+        const std::string script = "PATH=\"$PATH:/usr/sbin:/sbin\" && " + std::string(c.mount) +
+                                   " || exit 99\n"
+                                   "echo $(( $(stat -f -c '%a * %S' \"$3/tmp\") ))\n"
+                                   "TMPDIR=\"$3/tmp\" PATH=\"$3/bin:$PATH\" \"$1\" -o - \"$2\" >/dev/null\n";
+        const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
+        ASSERT_FALSE(result.out.empty()) << result.err;
+        const std::size_t before = std::stoul(result.out);
+        const std::string start = "plot-capital: gnuplot failed (exit status 1): ";
+        ASSERT_TRUE(result.err.starts_with(start)) << result.err;
+        const std::size_t free = std::stoul(result.err.substr(start.size()));
+        // Gone: the chart's room and the data's few pages; the rest of the data's room is back.
+        const std::size_t chart_room = row_of(chart_format::png).largest_chart;
+        EXPECT_LE(free, before - chart_room);
+        EXPECT_GE(free, before - chart_room - (std::size_t{64} << 10));
+        fs::remove_all(directory / "tmp");
+        fs::remove(directory / "ext4.img");
+    }
 }
 
 // With PATH unset or empty gnuplot is looked for where the system keeps its programs, never
