@@ -91,9 +91,10 @@ std::string search_path() {
     return system_path;
 }
 
-// The program to start for gnuplot found in the system's default path `path`: a full name,
-// or "gnuplot" (which then fails as missing) when no folder of `path` has one. Empty and
-// relative folders are passed over.
+// The program to start for gnuplot found in the search path `path`: a full name, or "gnuplot"
+// (which then fails as missing) when no folder of `path` has one. Empty and relative folders
+// are passed over: an empty one would mean the current directory, where anyone may have left a
+// program of that name.
 std::string gnuplot_in(const std::string& path) {
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find(':', start), path.size());
@@ -144,14 +145,9 @@ gnuplot_process::gnuplot_process(int output_fd, std::size_t data_reserve) : data
         // No ending signal comes between starting gnuplot and arranging that it ends with the
         // tool.
         const blocked_signals blocked{ending_signal_set()};
-        const char* path = std::getenv("PATH");
-        if (path != nullptr && *path != '\0') {
-            error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
-        } else {
-            const std::string program = gnuplot_in(searched);
-            error = program.starts_with('/') ? posix_spawn(&pid_, program.c_str(), &files, &attributes, argv, environ)
-                                             : ENOENT;
-        }
+        const std::string program = gnuplot_in(searched);
+        error =
+            program.starts_with('/') ? posix_spawn(&pid_, program.c_str(), &files, &attributes, argv, environ) : ENOENT;
         if (error == 0) {
             end_group_on_ending_signals(pid_);
         }

@@ -312,6 +312,14 @@ TEST_F(PlotCapital, GnuplotIsLookedForInTheSystemsPathNeverTheCurrentDirectory) 
     } cases[] = {
         {"PATH unset", "unset PATH", ""},
         {"PATH empty", "export PATH=", ""},
+        // An empty entry, or a relative one, would mean the current directory.
+        {"PATH with an empty entry first", "export PATH=:/usr/bin:/bin", ""},
+        {"PATH with an empty entry last", "export PATH=/usr/bin:/bin:", ""},
+        {"PATH with an empty entry between", "export PATH=/nowhere::/usr/bin:/bin", ""},
+        {"PATH with a relative entry", "export PATH=.:/usr/bin:/bin", ""},
+        {"PATH of relative and empty entries alone", "export PATH=.::bin",
+         "plot-capital: gnuplot is not installed (looked for in .::bin); on Debian or Ubuntu: sudo apt-get install "
+         "gnuplot-nox\n"},
         {"PATH without gnuplot", "export PATH=/nonexistent:/nowhere",
          "plot-capital: gnuplot is not installed (looked for in /nonexistent:/nowhere); on Debian or Ubuntu: sudo "
          "apt-get install gnuplot-nox\n"},
