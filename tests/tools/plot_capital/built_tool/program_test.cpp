@@ -259,6 +259,19 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
     }
 }
 
+// A standard input closed at start is an input that cannot be read, not an empty one: the
+// tool says so, rather than that it found no progress lines.
+TEST_F(PlotCapital, AClosedStandardInputCannotBeRead) {
+    for (const std::vector<std::string>& input : {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+        std::vector<std::string> arguments{"-c", "exec \"$0\" \"$@\" <&-", tool, "-o", chart.string()};
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const tool_result result = run_tool("/bin/sh", arguments, plain_environment, "");
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: standard input: cannot read: Bad file descriptor\n");
+        EXPECT_FALSE(fs::exists(chart));
+    }
+}
+
 TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
     const struct {
         std::vector<std::string> arguments;

@@ -438,8 +438,17 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
         uid_t directory_owner;
         std::vector<std::string> users;
         bool replaced;
+        fs::perms mode = fs::perms{01777};
     } cases[] = {
         {"nobody's file, as nobody", 65534, 0, {"--reuid=nobody", "--regid=nogroup"}, true},
+        {"root's file, as nobody", 0, 0, {"--reuid=nobody", "--regid=nogroup"}, false},
+        // Without the sticky bit anyone who may write to the directory may replace its files.
+        {"root's file in a directory open to all, not sticky, as nobody",
+         0,
+         0,
+         {"--reuid=nobody", "--regid=nogroup"},
+         true,
+         fs::perms{0777}},
         {"root's file, as nobody with root the real user",
          0,
          0,
@@ -451,7 +460,7 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(chown(sticky.c_str(), c.directory_owner, 0), 0);
-        fs::permissions(sticky, fs::perms{01777});
+        fs::permissions(sticky, c.mode);
         const fs::path target = sticky / "chart.png";
         std::ofstream{target} << "an older chart";
         ASSERT_EQ(chown(target.c_str(), c.file_owner, 65534), 0);
@@ -789,6 +798,26 @@ TEST_F(PlotCapital, ABindMountedFileIsWrittenInPlace) {
     EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + directory.string() +
                               "/m/chart.png: Read-only file system\n");
     EXPECT_TRUE(is_whole_png(contents_of(directory / "volume.png")));
+}
+
+// A chart written in place whose sync fails is reported, as a replaced file's is: the chart
+// is not on disk. The faults are the tool's alone, given it inside the private mounts.
+TEST_F(PlotCapital, AFailedSyncOfAChartWrittenInPlaceIsReported) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    const std::string script =
+        "mkdir \"$3/m\" && mount -t tmpfs tmpfs \"$3/m\" && echo old > \"$3/m/volume\" &&"
+        " echo old > \"$3/m/chart.png\" && mount --bind \"$3/m/volume\" \"$3/m/chart.png\" || exit 99\n"
+        "env \"$4\" \"$5\" \"$6\" \"$7\" \"$1\" -o \"$3/m/chart.png\" \"$2\" >/dev/null\n"
+        "echo \"status $?\"\n";
+    std::vector<std::string> arguments{"sh", tool, fixture_path().string(), directory.string()};
+    for (const std::string& setting : with_faults("fsync")) {
+        arguments.push_back(setting);
+    }
+    ASSERT_EQ(arguments.size(), 8u);
+    const tool_result result = in_private_mounts(script, arguments);
+    EXPECT_EQ(result.out, "status 1\n");
+    EXPECT_EQ(result.err,
+              "plot-capital: cannot write the chart to " + directory.string() + "/m/chart.png: Input/output error\n");
 }
 
 }  // namespace
