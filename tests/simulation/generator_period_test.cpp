@@ -4,16 +4,14 @@
 // one period of 1,074,791,487 series: the figures the program's replay relies on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/series_simulation.h"
-#include "simulation/simulation_constants.h"
 #include "tests/support/kernel_parameters.h"
 #include "tests/support/recorded_reports.h"
-#include "tools/plot_capital/reading/walk_constants.h"
 
 namespace martingale {
 namespace {
@@ -55,46 +53,6 @@ TEST_P(GeneratorPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, GeneratorPeriod, every_supported_kernel(), kernel_name);
-
-// The definition plays the same period one series at a time; in the same pass the lost
-// series, against floor(n * period_losses / period_series) after each series n, stay
-// within the bounds the chart tool takes for every part of the walk, and no run of series
-// without a loss, across the period's end too, is longer than the tool takes. About 10 s, and
-// under the sanitizers 10 s with g++ and 20 s with clang: the loop keeps its state in
-// registers, which they do not check.
-TEST(GeneratorPeriod, OneByOneDefinitionPlaysTheSamePeriodWithinTheChartsLossBounds) {
-    random_source source;
-    source.seed(initial_seed);
-    series_tally tally;
-    counted_reports reports;
-    std::int64_t lowest = 0;
-    std::int64_t highest = 0;
-    // The series before the first loss and after the last join those of the next period.
-    std::int64_t first_loss = 0;
-    std::int64_t last_loss = 0;
-    std::int64_t most_without_a_loss = 0;
-    for (std::int64_t series = 1; series <= plot_capital::period_series; ++series) {
-        const std::uint32_t losses_before = tally.losses;
-        play_series_one_by_one(tally, source, 1, reports);
-        if (tally.losses != losses_before) {
-            if (first_loss == 0) {
-                first_loss = series;
-            } else {
-                most_without_a_loss = std::max(most_without_a_loss, series - last_loss - 1);
-            }
-            last_loss = series;
-        }
-        const std::int64_t deviation = std::int64_t{tally.losses} - plot_capital::period_rate_losses(series);
-        lowest = deviation < lowest ? deviation : lowest;
-        highest = deviation > highest ? deviation : highest;
-    }
-    expect_one_period(tally, source, reports.count);
-    EXPECT_EQ(std::int64_t{tally.losses}, plot_capital::period_losses);
-    EXPECT_EQ(lowest, plot_capital::lowest_loss_deviation);
-    EXPECT_EQ(highest, plot_capital::highest_loss_deviation);
-    most_without_a_loss = std::max(most_without_a_loss, plot_capital::period_series - last_loss + first_loss - 1);
-    EXPECT_EQ(most_without_a_loss, plot_capital::most_series_without_a_loss);
-}
 
 }  // namespace
 }  // namespace martingale

@@ -7,7 +7,7 @@
 
 #include "plot_capital/reading/progress_line_parser.h"
 #include "plot_capital/reading/walk_constants.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "simulation/simulation_constants.h"
+#include "reporting/vocabulary/simulation_constants.h"
 
 namespace plot_capital {
 
@@ -43,7 +43,7 @@ inline constexpr std::int64_t highest_loss_deviation = 391;
 
 // The most series in a row that this generator plays without a loss, anywhere in its period
 // and across its end into the next: 14,163, between lost series 14,164 series apart. So every
-// 14,164 consecutive series lose at least one. The generator's period test checks it.
+// 14,164 consecutive series lose at least one. The test of these constants plays the period to check it.
 inline constexpr std::int64_t most_series_without_a_loss = 14'163;
 
 // floor(n * period_losses / period_series), exact for any n >= 0 of 64 bits: the whole
