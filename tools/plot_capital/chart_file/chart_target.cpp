@@ -34,7 +34,8 @@ bool is_input(const struct stat& target, int input_fd) {
     return fstat(input_fd, &input) == 0 && S_ISREG(input.st_mode) && same_file(target, input);
 }
 
-// The parts of `path` between its slashes, the empty ones left out, to be walked one at a time.
+// Puts the parts of `path` between its slashes, the empty ones left out, before the `parts`
+// still to walk: a link's text takes the link's place.
 void push_parts(std::deque<std::string>& parts, const std::string& path) {
     std::deque<std::string> leading;
     for (std::size_t start = 0; start < path.size();) {
