@@ -86,15 +86,6 @@ bool is_own_descriptor_directory(int directory_fd) {
     return own;
 }
 
-// The descriptor that the name `name` in the tool's own descriptor directory is, if it is all
-// digits.
-std::optional<int> descriptor_number(const std::string& name) {
-    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stoi(name);
-}
-
 // In a sticky directory only the file's owner, the directory's owner or a privileged user
 // may replace a file.
 bool may_replace(const struct stat& directory, const struct stat& file) {
@@ -123,16 +114,19 @@ const char* standard_stream_writing_to(const struct stat& target) {
     return nullptr;
 }
 
-// The text of the link open on `link_fd`, or the errno of the failure.
-std::pair<std::string, int> link_text(int link_fd) {
+// The text of the link open on `link_fd`. Throws chart_error after `failure`.
+std::string link_text(int link_fd, const std::string& failure) {
     std::string text(PATH_MAX, '\0');
     const ssize_t n = readlinkat(link_fd, "", text.data(), text.size());
     if (n < 0 || static_cast<std::size_t>(n) == text.size()) {
-        return {"", n < 0 ? errno : ENAMETOOLONG};
+        throw chart_error(failure + std::strerror(n < 0 ? errno : ENAMETOOLONG));
     }
     text.resize(static_cast<std::size_t>(n));
-    return {text, 0};
+    return text;
 }
+
+// The refusal of a directory as the target, said to be behind a link when a link led to it.
+const char* directory_refusal(bool followed) { return followed ? "it is a link to a directory" : "it is a directory"; }
 
 // `directory`, a path for messages, with `name` walked into.
 std::string joined(const std::string& directory, const std::string& name) {
@@ -199,18 +193,19 @@ void chart_target::walk(const std::string& output, int input_fd) {
         const std::string name = parts.front();
         parts.pop_front();
         const bool last = parts.empty();
-        if (last && !directory_only && is_own_descriptor_directory(directory_fd_)) {
-            if (const std::optional<int> fd = descriptor_number(name)) {
-                close_files();
-                use_descriptor(*fd, input_fd);
-                return;
-            }
+        // A name of digits in the tool's own descriptor directory is that descriptor.
+        if (last && !directory_only && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos &&
+            is_own_descriptor_directory(directory_fd_)) {
+            close_files();
+            return use_descriptor(std::stoi(name), input_fd);
         }
         if (name == "." || name == "..") {
             if (last) {
-                throw chart_error(failure_ + (followed ? "it is a link to a directory" : "it is a directory"));
+                throw chart_error(failure_ + directory_refusal(followed));
             }
-            step_to("..", directory_fd_, name == "." ? directory_ : joined(directory_, name), name == ".");
+            if (name == "..") {
+                step_to("..", directory_fd_, joined(directory_, name));
+            }
             continue;
         }
         entry_fd_ = openat(directory_fd_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -230,11 +225,10 @@ void chart_target::walk(const std::string& output, int input_fd) {
         const struct stat entry = status_of(entry_fd_);
         if (S_ISLNK(entry.st_mode)) {
             follow_link(name, entry, last && links_followed == 0, links_followed);
-            const auto [text, error] = link_text(entry_fd_);
-            close(entry_fd_);
-            entry_fd_ = -1;
-            if (error != 0 || text.empty()) {
-                throw chart_error(failure_ + (error != 0 ? std::strerror(error) : "it is a link that points nowhere"));
+            const std::string text = link_text(entry_fd_, failure_);
+            close(std::exchange(entry_fd_, -1));
+            if (text.empty()) {
+                throw chart_error(failure_ + "it is a link that points nowhere");
             }
             followed = followed || last;
             directory_only = directory_only || (last && text.ends_with('/'));
@@ -249,7 +243,7 @@ void chart_target::walk(const std::string& output, int input_fd) {
                 throw chart_error(failure_ + std::strerror(ENOTDIR));
             }
             if (last) {
-                throw chart_error(failure_ + (followed ? "it is a link to a directory" : "it is a directory"));
+                throw chart_error(failure_ + directory_refusal(followed));
             }
             const int next = std::exchange(entry_fd_, -1);
             step_to("", next, joined(directory_, name));
@@ -263,11 +257,8 @@ void chart_target::walk(const std::string& output, int input_fd) {
 }
 
 // Holds open, as the walk's directory, `name` in `from` (from itself when `name` is empty),
-// shown as `shown`. Unless `same` (a "." walked), the directory held before is let go.
-void chart_target::step_to(const char* name, int from, std::string shown, bool same) {
-    if (same) {
-        return;
-    }
+// shown as `shown`, and lets go the directory held before.
+void chart_target::step_to(const char* name, int from, std::string shown) {
     const int next = *name == '\0' ? from : openat(from, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (next < 0) {
         throw chart_error("cannot write a chart in " + shown_name(shown) + ": " + std::strerror(errno));
@@ -308,7 +299,7 @@ void chart_target::follow_link(const std::string& name, const struct stat& link,
 // cannot be replaced by a rename: it is opened for writing now and the chart written into it.
 void chart_target::use_entry(const struct stat& file, bool followed, int input_fd) {
     if (S_ISDIR(file.st_mode)) {
-        throw chart_error(failure_ + (followed ? "it is a link to a directory" : "it is a directory"));
+        throw chart_error(failure_ + directory_refusal(followed));
     }
     if (!S_ISREG(file.st_mode)) {
         throw chart_error(failure_ + (followed ? "it is a link to something that is not a regular file"

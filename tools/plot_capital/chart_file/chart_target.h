@@ -62,7 +62,7 @@ private:
     void use_descriptor(int fd, int input_fd);
     // The steps of the walk, each throwing chart_error for a target it refuses.
     void walk(const std::string& output, int input_fd);
-    void step_to(const char* name, int from, std::string shown, bool same = false);
+    void step_to(const char* name, int from, std::string shown);
     void follow_link(const std::string& name, const struct stat& link, bool is_the_output, int& links_followed) const;
     void use_entry(const struct stat& file, bool followed, int input_fd);
     void open_directory();
