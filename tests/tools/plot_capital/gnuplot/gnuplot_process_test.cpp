@@ -476,6 +476,34 @@ TEST_F(PlotCapital, AGnuplotThatCannotStartFailsBeforeTheInputIsRead) {
     EXPECT_FALSE(fs::exists(chart));
 }
 
+// The real gnuplot under an address-space limit too small for it (ulimit -v 64000): its
+// libraries cannot be mapped and it ends at once, which the tool tells before the input is
+// read. Where gnuplot starts even so under the limit, there is nothing to see.
+TEST_F(PlotCapital, AGnuplotWithTooLittleMemoryFailsBeforeTheInputIsRead) {
+    if (MARTINGALE_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' runtime cannot start under a small address-space limit";
+    }
+    const std::string limited = "ulimit -v 64000 && exec \"$0\" \"$@\"";
+    const tool_result alone =
+        run_tool("/bin/sh", {"-c", limited, "gnuplot", "--default-settings", "-e", "print 1"}, plain_environment, "");
+    if (alone.exit_code == 0) {
+        GTEST_SKIP() << "gnuplot starts under ulimit -v 64000 here";
+    }
+    martingale::pipe_ends input;  // never ends while the tool runs
+    const captured err;
+    child_process running_tool{
+        "/bin/sh", {"-c", limited, tool, "-o", chart.string()}, plain_environment, STDOUT_FILENO, err.fd(), input.read};
+    const std::optional<int> status = running_tool.wait_for(child_process::patience);
+    ASSERT_TRUE(status) << "still waiting for its input";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    const std::string start = "plot-capital: gnuplot ";
+    EXPECT_TRUE(err.text().starts_with(start + "failed as it started (exit status ") ||
+                err.text().starts_with(start + "was ended by signal "))
+        << err.text();
+    EXPECT_NE(err.text().find("as it started"), std::string::npos) << err.text();
+    EXPECT_FALSE(fs::exists(chart));
+}
+
 // A chart's directory without the room a chart of its format takes at most fails at once,
 // before the input is read, asking whether the disk is full; nothing is left there.
 TEST_F(PlotCapital, AChartsDirectoryWithoutItsRoomFailsBeforeTheInputIsRead) {
