@@ -208,7 +208,14 @@ void chart_target::walk(const std::string& output, int input_fd) {
             }
             continue;
         }
-        entry_fd_ = openat(directory_fd_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        // A directory on the way is asked for as one, which mounts it where it is mounted on
+        // demand (autofs); a link or a file there is then opened as itself.
+        if (!last || directory_only) {
+            entry_fd_ = openat(directory_fd_, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (entry_fd_ < 0) {
+            entry_fd_ = openat(directory_fd_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        }
         if (entry_fd_ < 0) {
             const int error = errno;
             if (error == ENOENT && followed) {
