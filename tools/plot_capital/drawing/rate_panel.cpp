@@ -88,7 +88,7 @@ std::vector<chart_point> rates_within(const chart& c, const panel_frame& frame) 
 }
 
 std::vector<chart_point> rate_band(const chart& c, double sign, const panel_frame& frame) {
-    constexpr int samples = 256;
+    constexpr auto samples = static_cast<int>(chart_builder::band_samples);
     std::vector<chart_point> band;
     for (int i = 0; i < samples; ++i) {
         const double x = c.first_x * std::pow(c.last_x / c.first_x, static_cast<double>(i) / (samples - 1));
