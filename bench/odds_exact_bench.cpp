@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "martingale_odds/exact/exact_answer.h"
+#include "martingale_odds/exact/ruin_within.h"
+#include "martingale_odds/exact/series_odds.h"
 
 namespace {
 
@@ -41,6 +43,28 @@ BENCHMARK(ruin_within_horizon)
     ->ArgNames({"chance", "bets", "bankroll", "horizon"})
     ->ArgsProduct({{0, 1}, {1, 6, 10, 20}, {1'000'000'000}, {1'000'000'000}})
     ->ArgsProduct({{0, 1}, {1, 2, 6, 10, 20}, {1'000, 1'000'000}, {1'000'000'000}})
+    ->Unit(benchmark::kMillisecond);
+
+// One chance of ruin within a horizon on a given number of threads (0: the processors the
+// process may run on). Arguments: the chance, bets, bankroll, horizon, threads.
+void ruin_within_on_threads(benchmark::State& state) {
+    const series_odds odds = series_odds_of(chance_numbered(state.range(0)), static_cast<unsigned>(state.range(1)));
+    const auto bankroll = static_cast<std::uint64_t>(state.range(2));
+    const auto horizon = static_cast<std::uint64_t>(state.range(3));
+    const auto threads = static_cast<unsigned>(state.range(4));
+    double chance = -1;
+    for (auto _ : state) {
+        chance = drawdown_ruin_within(odds, bankroll, horizon, 2.5e8, threads).value_or(-1);
+        benchmark::DoNotOptimize(chance);
+    }
+    state.counters["ruin_within"] = chance;  // -1: refused
+}
+BENCHMARK(ruin_within_on_threads)
+    ->ArgNames({"chance", "bets", "bankroll", "horizon", "threads"})
+    ->ArgsProduct({{0}, {2, 3, 4, 5, 6, 7, 8, 10}, {1'000}, {1'000'000'000}, {1, 0}})
+    ->ArgsProduct({{0}, {2, 6}, {1'000'000'000}, {1'000'000'000}, {1, 0}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The whole answer: figures, ruin within the horizon, quantiles and mean.

@@ -1,10 +1,12 @@
 #include "ruin_within.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 #include "binomial.h"
+#include "chunked_sum.h"
 
 namespace martingale::odds {
 namespace {
@@ -16,13 +18,15 @@ constexpr double negligible = 0x1p-60;
 // that of the path times (q/s)^(x+B). So P(ruin by t) = P(X_t <= -B) + (q/s)^B P(X'_t < -B)
 // with X' the walk whose steps have their chances swapped; X_t <= -B holds when the losses
 // K_t reach (t + B) / 2.
-double simple_walk_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon) {
+double simple_walk_log_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon) {
     const std::uint64_t reach = (horizon + bankroll + 1) / 2;
     const std::uint64_t beyond = (horizon + bankroll) / 2 + 1;
     const double touched = binomial_log_upper_tail(horizon, reach, odds.lost);
     const double reflected = static_cast<double>(bankroll) * (odds.log_lost - odds.log_won) +
                              binomial_log_upper_tail(horizon, beyond, odds.won);
-    return std::exp(touched) + std::exp(reflected);
+    const double larger = std::max(touched, reflected);
+    if (larger == -std::numeric_limits<double>::infinity()) return larger;
+    return larger + std::log(std::exp(touched - larger) + std::exp(reflected - larger));
 }
 
 double log_pmf(const series_odds& odds, std::uint64_t n, std::uint64_t k) {
@@ -33,52 +37,98 @@ double log_pmf(const series_odds& odds, std::uint64_t n, std::uint64_t k) {
 // L = (H - 1 + B) / M, do not fall away from the largest, so with few bets a series there are
 // many of them. From one k to the next the chances q and s cancel and the ratio of the terms
 // is a ratio of 2M factorial factors, each near 1: the run is summed by that ratio, set
-// afresh from the saddle-point form every 256 terms so that rounding cannot build up.
-constexpr std::uint64_t largest_run_span = 16;
+// afresh from the saddle-point form every `anchor_interval` terms. A ratio takes 2M + 4
+// roundings, so a term carried from its anchor is off by at most anchor_interval (2M + 4)
+// units of 2^-53 relative: below 1e-12 with anchor_interval (2M + 4) <= 8192.
+constexpr std::uint64_t largest_run_span = 64;
 constexpr double largest_run = 3e8;
+constexpr std::uint64_t run_chunk = 4096;  // terms a thread takes at a time, a multiple of every anchor interval
 
-double fair_run(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon, std::uint64_t from,
-                std::uint64_t to, double& scale) {
+std::uint64_t anchor_interval(std::uint64_t span) {
+    std::uint64_t interval = 256;
+    while (interval * (2 * span + 4) > 8192) interval /= 2;
+    return interval;
+}
+
+// The terms from .. to of the run (from at an anchor), relative to the first one's scale.
+scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon, std::uint64_t from,
+                          std::uint64_t to) {
     const std::uint64_t span = odds.span;
     const std::uint64_t last = (horizon - 1 + bankroll) / span;  // L
     const auto log_term = [&](std::uint64_t k) {
         const std::uint64_t r = span * k - bankroll;
         return log_pmf(odds, r, k) + odds.log_won + log_pmf(odds, horizon - 1 - r, last - k);
     };
-    double sum = 0, term = 0;
-    for (std::uint64_t k = from;; ++k) {
-        if ((k - from) % 256 == 0) {
-            const double exact = log_term(k);
-            if (exact - scale > 600) {
-                sum *= std::exp(scale - exact);
-                scale = exact;
-            }
-            term = std::exp(exact - scale);
+    const std::uint64_t interval = anchor_interval(span);
+    const double m = static_cast<double>(span);
+    scaled_sum run;
+    run.scale = log_term(from);
+    // term(k+1)/term(k) = x/(k+1) * prod_{i<M} (r+i)/(r-k+i) * (r+M)/(n-M+1)
+    //                     * prod_{j<M-1} (n-x-j)/(n-j), with r = M k - B, n = H-1-r, x = L-k,
+    // for a block of terms at once, factor by factor, so that the block's ratios are computed
+    // side by side. The factors go into a numerator and a denominator eight pairs at a time
+    // (nine in the first group), below 1e220 for horizons up to 10^12: one division for
+    // each eight pairs.
+    double ratio[256], above[256], below[256], kk[256], r[256], n[256], x[256], fours[256];
+    for (std::uint64_t block = from; block <= to; block += interval) {
+        const std::uint64_t count = std::min(interval, to - block + 1);
+        const double exact = log_term(block);
+        if (exact - run.scale > 600) {
+            run.sum *= std::exp(run.scale - exact);
+            run.scale = exact;
         }
-        sum += term;
-        if (k == to) break;
-        // term(k+1)/term(k) = x/(k+1) * prod_{i<M} (r+i)/(r-k+i) * (r+M)/(n-M+1)
-        //                     * prod_{j<M-1} (n-x-j)/(n-j), with r = M k - B, n = H-1-r, x = L-k.
-        const double r = static_cast<double>(span * k - bankroll), kk = static_cast<double>(k);
-        const double n = static_cast<double>(horizon - 1 - (span * k - bankroll)), x = static_cast<double>(last - k);
-        const double m = static_cast<double>(span);
-        double ratio = x / (kk + 1) * (r + m) / (n - m + 1);
-        // Eight pairs of factors at a time, below 1e200 for horizons up to 10^12, one division.
-        double above = 1, below = 1;
-        int pairs = 0;
-        for (double i = 1; i < m; ++i) {
-            above *= (r + i) * (n - x - i + 1);
-            below *= (r - kk + i) * (n - i + 1);
-            if (++pairs == 8) {
-                ratio *= above / below;
-                above = below = 1;
-                pairs = 0;
+        const double r0 = static_cast<double>(span * block - bankroll), k0 = static_cast<double>(block);
+        const double n0 = static_cast<double>(horizon - 1 - (span * block - bankroll));
+        const double x0 = static_cast<double>(last - block);
+        for (std::uint64_t j = 0; j < count; ++j) {
+            const double jj = static_cast<double>(j);
+            kk[j] = k0 + jj;
+            r[j] = r0 + m * jj;
+            n[j] = n0 - m * jj;
+            x[j] = x0 - jj;
+            above[j] = x[j] * (r[j] + m);
+            below[j] = (kk[j] + 1) * (n[j] - m + 1);
+            ratio[j] = 1;
+        }
+        for (std::uint64_t f = 1; f < span; ++f) {
+            const double i = static_cast<double>(f);
+            for (std::uint64_t j = 0; j < count; ++j) {
+                above[j] *= (r[j] + i) * (n[j] - x[j] - i + 1);
+                below[j] *= (r[j] - kk[j] + i) * (n[j] - i + 1);
+            }
+            if (f % 8 == 0 || f + 1 == span) {
+                for (std::uint64_t j = 0; j < count; ++j) {
+                    ratio[j] *= above[j] / below[j];
+                    above[j] = below[j] = 1;
+                }
             }
         }
-        ratio *= above / below;
-        term *= ratio;
+        // The terms in four interleaved chains, term(j + 4) = term(j) * (the four ratios from
+        // j), so that the products do not wait on one another; a term is still carried over
+        // fewer than `interval` roundings of its chain.
+        for (std::uint64_t j = 0; j + 3 < count; ++j)
+            fours[j] = (ratio[j] * ratio[j + 1]) * (ratio[j + 2] * ratio[j + 3]);
+        double term[4] = {std::exp(exact - run.scale), 0, 0, 0}, sum[4] = {0, 0, 0, 0};
+        for (std::uint64_t l = 1; l < 4 && l < count; ++l) term[l] = term[l - 1] * ratio[l - 1];
+        std::uint64_t j = 0;
+        for (; j + 8 <= count; j += 4) {
+            for (std::uint64_t l = 0; l < 4; ++l) {
+                sum[l] += term[l];
+                term[l] *= fours[j + l];
+            }
+        }
+        double latest = 0;
+        for (std::uint64_t l = 0; l < 4 && j + l < count; ++l) {
+            sum[l] += term[l];
+            latest = term[l];
+        }
+        for (std::uint64_t k = j + 4; k < count; ++k) {
+            latest *= ratio[k - 1];
+            sum[0] += latest;
+        }
+        run.sum += (sum[0] + sum[1]) + (sum[2] + sum[3]);
     }
-    return sum;
+    return run;
 }
 
 }  // namespace
@@ -130,24 +180,38 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
     return std::log(base + std::exp(first) * sum / mm);
 }
 
+std::optional<double> drawdown_log_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                               double work_budget, unsigned threads) {
+    if (horizon == 0) return -std::numeric_limits<double>::infinity();
+    if (odds.bets == 1) return simple_walk_log_ruin_within(odds, bankroll, horizon);
+    return last_exit_log_ruin_within(odds, bankroll, horizon, work_budget, threads);
+}
+
 std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
-                                           double work_budget) {
-    if (horizon == 0) return 0.0;
-    if (odds.bets == 1) return simple_walk_ruin_within(odds, bankroll, horizon);
-    return last_exit_ruin_within(odds, bankroll, horizon, work_budget);
+                                           double work_budget, unsigned threads) {
+    const auto log_chance = drawdown_log_ruin_within(odds, bankroll, horizon, work_budget, threads);
+    if (!log_chance) return std::nullopt;
+    return std::exp(*log_chance);
 }
 
 std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
-                                            double work_budget) {
-    if (horizon == 0) return 0.0;
+                                            double work_budget, unsigned threads) {
+    const auto log_chance = last_exit_log_ruin_within(odds, bankroll, horizon, work_budget, threads);
+    if (!log_chance) return std::nullopt;
+    return std::exp(*log_chance);
+}
+
+std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                                double work_budget, unsigned threads) {
+    if (horizon == 0) return -std::numeric_limits<double>::infinity();
     const std::uint64_t span = odds.span;
     // Y_H >= B: at least (H + B) / M series lost.
     const std::uint64_t losses_at_end = (horizon + bankroll + span - 1) / span;
-    double total = std::exp(binomial_log_upper_tail(horizon, losses_at_end, odds.lost));
+    const double log_total = binomial_log_upper_tail(horizon, losses_at_end, odds.lost);
     // Last exits at r = M k - B with k <= r (so (M - 1) k >= B) and r <= H - 1.
     const std::uint64_t low = (bankroll + span - 2) / (span - 1);
     const std::uint64_t high = (horizon - 1 + bankroll) / span;
-    if (low > high) return total;
+    if (low > high) return log_total;
     double work = 0;
     const auto log_term_of = [&](std::uint64_t k, double& log_exit) {
         const std::uint64_t r = span * k - bankroll;
@@ -169,18 +233,16 @@ std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64
     std::uint64_t peak = from;
     for (std::uint64_t k = from + 1; k <= to; ++k)
         if (log_term_of(k, ignored) > log_term_of(peak, ignored)) peak = k;
-    const auto stays = [&](std::uint64_t k) {
-        return log_stays_below_start(odds, horizon - (span * k - bankroll), work);
+    const auto stays = [&](std::uint64_t k, double& spent) {
+        return log_stays_below_start(odds, horizon - (span * k - bankroll), spent);
     };
-    const double largest_stay = stays(high);  // log beta: beta falls as its m grows, so is largest at k = high
-    // The terms are summed relative to exp(scale), raised when a term would overflow, so
-    // that none is lost below the smallest double while the sum is still representable.
+    const double largest_stay = stays(high, work);  // log beta: beta falls as its m grows, so is largest at k = high
     double scale_exit = 0;
     log_term_of(peak, scale_exit);
-    double scale = scale_exit + stays(peak);
-    // How far the sum must reach on each side before its terms fall below e^-45 of the one at
-    // the peak or of the chance of ending at or above B (by doubling: they fall monotonically): a sum that cannot end
-    // within the budget is refused before it is begun. At a fair table it may reach every term.
+    const double scale = scale_exit + stays(peak, work);
+    // How far the sum must reach on each side before its terms fall below e^-below of the one
+    // at the peak or of the chance of ending at or above B (by doubling: they fall
+    // monotonically, the exits being log-concave in k and beta falling as m grows).
     const auto reach_of = [&](bool upward, double below) {
         std::uint64_t distance = 1;
         for (;;) {
@@ -189,64 +251,49 @@ std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64
             double log_exit = 0;
             log_term_of(upward ? peak + distance : peak - distance, log_exit);
             const double bound = upward ? log_exit + largest_stay : log_exit + (scale - scale_exit);
-            if (bound < std::max(scale, std::log(total)) - below) return distance;
+            if (bound < std::max(scale, log_total) - below) return distance;
             distance *= 2;
         }
     };
+    const auto with_total = [&](const scaled_sum& summed) {
+        const double log_sum = summed.log();
+        const double larger = std::max(log_sum, log_total);
+        if (larger == -std::numeric_limits<double>::infinity()) return larger;
+        return larger + std::log(std::exp(log_sum - larger) + std::exp(log_total - larger));
+    };
+    // Every term beyond these reaches is below e^-60 of the largest, and there are fewer
+    // than e^28 of them (H + B <= 2 10^12).
+    const auto lowest = [&] { return peak - reach_of(false, 60); };
+    const auto highest = [&] { return peak + reach_of(true, 60); };
     if (odds.against_player == 0 && span <= largest_run_span) {
-        // Every term beyond these reaches is below e^-60 of the largest, and there are fewer
-        // than e^20 of them.
-        const std::uint64_t from = peak - reach_of(false, 60), to = peak + reach_of(true, 60);
-        if (static_cast<double>(to - from + 1) > largest_run) return std::nullopt;
-        const double run = fair_run(odds, bankroll, horizon, from, to, scale);
-        return total + std::exp(scale + std::log(run));
+        const std::uint64_t first = lowest(), end = highest();
+        if (static_cast<double>(end - first + 1) > largest_run) return std::nullopt;
+        return with_total(sum_in_chunks(first, end, run_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+            return fair_run_chunk(odds, bankroll, horizon, a, b);
+        }));
     }
     if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
         return std::nullopt;
-    double sum = 0;
-    const auto add = [&](double log_term) {
-        if (log_term - scale > 600) {
-            sum *= std::exp(scale - log_term);
-            scale = log_term;
+    // Each term afresh: the chance of the exit times beta, whose own sum may be long near a
+    // fair table. The work is counted across the threads; past the budget the chunks left
+    // stop, and the sum is refused (the total work is the same whatever the threads, so the
+    // refusal is too).
+    std::atomic<double> spent{work};
+    const std::uint64_t first = lowest(), end = highest();
+    const scaled_sum summed = sum_in_chunks(first, end, 256, threads, [&](std::uint64_t a, std::uint64_t b) {
+        scaled_sum part;
+        if (spent.load(std::memory_order_relaxed) > work_budget) return part;
+        double chunk_work = 0;
+        for (std::uint64_t k = a; k <= b; ++k) {
+            const double log_exit = log_pmf(odds, span * k - bankroll, k);
+            part.add_log(log_exit + stays(k, chunk_work));
+            chunk_work += 5;
         }
-        const double term = std::exp(log_term - scale);
-        sum += term;
-        return term;
-    };
-    // Small beside what is already summed, the chance of ending at or above B included.
-    const double log_total = std::log(total);
-    const auto small = [&](double log_bound) {
-        const double log_sum = scale + std::log(sum);
-        const double larger = std::max(log_sum, log_total);
-        const double log_summed = larger + std::log(std::exp(log_sum - larger) + std::exp(log_total - larger));
-        return log_bound < std::log(negligible) + log_summed;
-    };
-    // Downward from the peak: both factors fall; what is left is below term * r / (1 - r).
-    double previous_exit = 0;
-    for (std::uint64_t k = peak;; --k) {
-        double log_exit = 0;
-        log_term_of(k, log_exit);
-        const double log_term = log_exit + stays(k);
-        add(log_term);
-        if (k != peak) {
-            const double ratio = std::exp(log_exit - previous_exit);
-            if (ratio < 1 && small(log_term + std::log(ratio / (1 - ratio)))) break;
-        }
-        previous_exit = log_exit;
-        if (k == low || work > work_budget) break;
-    }
-    // Upward: the exit chances fall, the stays grow but stay below largest_stay.
-    double before = scale_exit;
-    for (std::uint64_t k = peak + 1; k <= high && work <= work_budget; ++k) {
-        double log_exit = 0;
-        log_term_of(k, log_exit);
-        add(log_exit + stays(k));
-        const double ratio = std::exp(log_exit - before);
-        if (ratio < 1 && small(log_exit + largest_stay + std::log(ratio / (1 - ratio)))) break;
-        before = log_exit;
-    }
-    if (work > work_budget) return std::nullopt;
-    return total + std::exp(scale + std::log(sum));
+        spent.fetch_add(chunk_work, std::memory_order_relaxed);
+        return part;
+    });
+    if (spent.load() > work_budget) return std::nullopt;
+    return with_total(summed);
 }
 
 }  // namespace martingale::odds

@@ -18,15 +18,25 @@ namespace martingale::odds {
 //   P(ruin by H) = P(Y_H >= B) + sum over r < H of P(Y_r = B) * beta(H - r),
 // where beta(m), the chance that a fresh walk stays below 0 through m series, is by the
 // ballot theorem E[(1 - M K_m / m)^+]. Y_r = B only for r = M k - B, so the sum runs over k;
-// it is summed outward from its largest term and stopped by a bound that the terms'
-// log-concavity in k makes safe. For one bet a series the walk is simple and the reflection
+// it is summed over the terms around its largest one, as far out as the terms'
+// log-concavity in k shows the rest negligible. For one bet a series the walk is simple and the reflection
 // principle gives the chance as two binomial tails.
+//
+// The terms are summed in chunks over `threads` threads (0: one for each processor), the
+// chunks' sums added in a fixed order: the answer is the same bit for bit for any number.
 std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
-                                           double work_budget = 2.5e8);
+                                           double work_budget = 2.5e8, unsigned threads = 0);
+
+// The same chance as its natural logarithm (-infinity for 0), computed in log space
+// throughout, so that a chance far below the smallest double is still told.
+std::optional<double> drawdown_log_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                               double work_budget = 2.5e8, unsigned threads = 0);
 
 // The sum over the last exit alone, whatever the bets (for one bet, a check of the other way).
 std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
-                                            double work_budget = 2.5e8);
+                                            double work_budget = 2.5e8, unsigned threads = 0);
+std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                                double work_budget = 2.5e8, unsigned threads = 0);
 
 // log beta(m) (see above), for m >= 1.
 double log_stays_below_start(const series_odds& odds, std::uint64_t series, double& work);
