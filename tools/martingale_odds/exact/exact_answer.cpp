@@ -1,6 +1,7 @@
 #include "martingale_odds/exact/exact_answer.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ladder_heights.h"
 #include "quantile_search.h"
@@ -24,6 +25,15 @@ std::optional<std::uint64_t> drawdown_bankroll(const table_rules& rules, std::ui
     return bankroll - loss + 1;
 }
 
+// log10 of a chance given by its natural logarithm, where the chance itself is too small for
+// a double to carry in full.
+std::optional<double> log10_where_tiny(double log_chance) {
+    constexpr double ln_10 = 2.302585092994045684;
+    if (log_chance == -std::numeric_limits<double>::infinity()) return std::nullopt;  // 0 itself
+    if (log_chance >= std::log(std::numeric_limits<double>::min())) return std::nullopt;
+    return log_chance / ln_10;
+}
+
 }  // namespace
 
 std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
@@ -32,6 +42,7 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
     const series_figures figures = series_figures_of(odds);
     exact_answer answer;
     answer.series_lost = figures.lost;
+    answer.series_lost_log10 = log10_where_tiny(odds.log_lost);
     answer.series_lost_one_in = figures.lost_one_in;
     answer.mean_gain = figures.mean_gain;
     answer.gain_deviation = figures.gain_deviation;
@@ -57,18 +68,25 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
         const auto reached = target_odds(odds, *bankroll, *rules.target);
         if (!reached) return refusal{too_long};
         answer.target_first = reached->target_first;
+        answer.target_first_log10 = log10_where_tiny(reached->log_target_first);
         answer.mean_series_to_end = reached->mean_series_to_end;
         if (!reached->mean_series_to_end) answer.left_out.push_back(std::string("mean_series_to_end: ") + too_long);
         if (rules.series) {
             answer.ruin_within = ruin_before_target_within(odds, *bankroll, *rules.target, *rules.series);
             if (!answer.ruin_within) answer.left_out.push_back(std::string("ruin_within: ") + too_long);
+            // Ruin is possible within the horizon when that many series lost in a row ruin.
+            const std::uint64_t fall = odds.span - 1;
+            const bool possible = *rules.series >= (*bankroll + fall - 1) / fall;
+            if (answer.ruin_within && possible && *answer.ruin_within < std::numeric_limits<double>::min())
+                answer.ruin_within_below_double = true;
         }
         return answer;
     }
     if (rules.series) {
-        const auto ruined = drawdown_ruin_within(odds, *bankroll, *rules.series);
-        if (!ruined) return refusal{too_long};
-        answer.ruin_within = *ruined;
+        const auto log_ruined = drawdown_log_ruin_within(odds, *bankroll, *rules.series);
+        if (!log_ruined) return refusal{too_long};
+        answer.ruin_within = std::exp(*log_ruined);
+        answer.ruin_within_log10 = log10_where_tiny(*log_ruined);
     }
     double ever = 1;
     if (odds.against_player > 0) {

@@ -57,6 +57,19 @@ struct exact_answer {
     std::optional<double> target_first;
     std::optional<double> mean_series_to_end;
 
+    // A chance too small for a double: its base-10 logarithm, set only where the chance is
+    // above 0 but below the smallest normal double (about 2.2e-308), where the double alone
+    // would be 0 or short of digits; computed in log space, so that 1.23e-4567 can be shown.
+    // Its fraction, and so the mantissa shown, is good to about 1e-16 times its size.
+    std::optional<double> series_lost_log10;
+    std::optional<double> ruin_within_log10;
+    std::optional<double> target_first_log10;
+    // With a target and a horizon the chance of ruin within the horizon comes from a
+    // recursion in doubles, which cannot carry one below about 1e-308: set when it came out
+    // below the smallest normal double (0 included) although ruin within the horizon is
+    // possible, to be shown as "< 1e-308", never as 0.
+    bool ruin_within_below_double = false;
+
     // What the rules ask but is left out because it cannot be computed exactly in reasonable
     // time, each naming its key ("mean_series_to_ruin: ..."); the rest is answered.
     std::vector<std::string> left_out;

@@ -59,13 +59,15 @@ std::optional<target_answer> target_odds(const series_odds& odds, std::uint64_t 
             if (u == start) at_start = log_w;
             if (u == top) at_top = log_w;
         });
-        return target_answer{static_cast<double>(std::exp(at_start - at_top)), std::nullopt};
+        return target_answer{static_cast<double>(std::exp(at_start - at_top)), static_cast<double>(at_start - at_top),
+                             std::nullopt};
     }
     const long double q = odds.lost, s = odds.won;
     std::vector<long double> log_scale(top + 2);
     walk_scale(odds, top + 1, [&](std::uint64_t u, long double log_w) { log_scale[u] = log_w; });
     target_answer answer;
     answer.target_first = static_cast<double>(std::exp(log_scale[start] - log_scale[top]));
+    answer.log_target_first = static_cast<double>(log_scale[start] - log_scale[top]);
     // phi(v) for v in [0, a - 1].
     std::vector<long double> phi(top);
     for (std::uint64_t v = 0; v < top; ++v) {

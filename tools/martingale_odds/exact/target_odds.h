@@ -9,7 +9,8 @@ namespace martingale::odds {
 
 // A player with `bankroll` units (drawdown rule) who stops on reaching +target units.
 struct target_answer {
-    double target_first = 0;  // the chance of reaching +target before ruin
+    double target_first = 0;      // the chance of reaching +target before ruin
+    double log_target_first = 0;  // its natural logarithm, told however small the chance
     // The mean number of series until one or the other; empty when it would take more than
     // the budget.
     std::optional<double> mean_series_to_end;
