@@ -103,6 +103,9 @@ BENCHMARK(whole_answer)
     ->Args({0, 20, 1'000'000, 0})
     ->Args({1, 20, 1'000'000'000, 0})
     ->Args({1, 10, 1'000'000'000, 1'000'000'000})
+    ->ArgsProduct({{0, 1}, {1, 2, 6, 10, 20}, {1'000, 1'000'000'000}, {1'000'000'000}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

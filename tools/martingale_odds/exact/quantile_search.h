@@ -11,10 +11,12 @@
 namespace martingale::odds {
 
 // The quantiles of the series of ruin for one bankroll (drawdown rule), searched on the chance
-// of ruin within t, which never falls as t grows: t doubles from 1 until the share is reached,
-// then the interval shrinks, by turns at the point that the straight line between its ends
-// gives and at its middle, so it at least halves every two steps. The chances computed are
-// kept, for the next quantile.
+// of ruin within t, which never falls as t grows: from the closest series already computed,
+// t doubles until the share is reached; then the interval shrinks at the point where the
+// straight line between its ends, in log t against log(F / (1 - F)), meets the share (on which
+// scale the law is nearly straight, so few steps are needed), falling back to the middle when
+// the interval does not halve. Each probe is an exact chance, so the quantile found is the
+// exact first series whatever the probes. The chances computed are kept, for the next quantile.
 class quantile_search {
 public:
     // `ever`: the chance of ruin ever (1 unless the game favours the player).

@@ -50,9 +50,12 @@ std::uint64_t anchor_interval(std::uint64_t span) {
     return interval;
 }
 
-// The terms from .. to of the run (from at an anchor), relative to the first one's scale.
+// The terms from .. to of the run (from at an anchor), relative to e^scale, that of the
+// largest exit's term: no other term is e^600 times larger (beta varies as a power of the
+// series left), while carried from an anchor a term may grow by far more than that over the
+// rising start of the run, and would overflow if it were taken relative to its own anchor.
 scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon, std::uint64_t from,
-                          std::uint64_t to) {
+                          std::uint64_t to, double scale) {
     const std::uint64_t span = odds.span;
     const std::uint64_t last = (horizon - 1 + bankroll) / span;  // L
     const auto log_term = [&](std::uint64_t k) {
@@ -62,7 +65,7 @@ scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::
     const std::uint64_t interval = anchor_interval(span);
     const double m = static_cast<double>(span);
     scaled_sum run;
-    run.scale = log_term(from);
+    run.scale = scale;
     // term(k+1)/term(k) = x/(k+1) * prod_{i<M} (r+i)/(r-k+i) * (r+M)/(n-M+1)
     //                     * prod_{j<M-1} (n-x-j)/(n-j), with r = M k - B, n = H-1-r, x = L-k,
     // for a block of terms at once, factor by factor, so that the block's ratios are computed
@@ -269,7 +272,7 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
         const std::uint64_t first = lowest(), end = highest();
         if (static_cast<double>(end - first + 1) > largest_run) return std::nullopt;
         return with_total(sum_in_chunks(first, end, run_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
-            return fair_run_chunk(odds, bankroll, horizon, a, b);
+            return fair_run_chunk(odds, bankroll, horizon, a, b, scale);
         }));
     }
     if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)

@@ -115,12 +115,14 @@ TEST(RuinWithin, AgreesWithThePlainRecursion) {
 }
 
 // Longer horizons, against the plain recursion (whose negligible tails are dropped). At a fair
-// table with two bets the 25,000 terms of the sum span several chunks of its run.
+// table with two bets the 25,000 terms of the sum span several chunks of its run; with 6 bets
+// and 20,000 units the run rises steeply from its first terms.
 TEST(RuinWithin, AgreesWithThePlainRecursionOverALongHorizon) {
     const struct {
         unsigned bets;
         std::uint64_t bankroll;
-    } sizes[] = {{2, 1000}, {5, 500}, {6, 300}, {6, 3000}, {10, 1023}, {10, 20000}, {20, 1048575}, {20, 1048577}};
+    } sizes[] = {{2, 1000},  {5, 500},    {6, 300},      {6, 3000},    {6, 20000},
+                 {10, 1023}, {10, 20000}, {20, 1048575}, {20, 1048577}};
     for (const auto& win : chances) {
         for (const auto& size : sizes) {
             for (const ruin_rule rule : {ruin_rule::drawdown, ruin_rule::cover}) {
