@@ -84,8 +84,8 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
     const std::string log = (directory / "log.txt").string();
     const struct {
         std::string output;
-        const char* refused_as;  // the stream whose file it names; nullptr: written to standard output
-        const char* errors;      // where standard error goes
+        const char* refusal;  // why it is refused; nullptr: written to standard output
+        const char* errors;   // where standard error goes, and any other redirection
     } cases[] = {
         {"//dev/stdout", nullptr, "\"$3/err.txt\""},
         {"/dev//stdout", nullptr, "\"$3/err.txt\""},
@@ -96,10 +96,12 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
         {"/proc/self/fd/./1", nullptr, "\"$3/err.txt\""},
         {"/proc/thread-self/fd/1", nullptr, "\"$3/err.txt\""},
         {(directory / "to-stdout").string(), nullptr, "\"$3/err.txt\""},
-        {log, "standard output", "\"$3/err.txt\""},
-        {(directory / "to-log").string(), "standard output", "\"$3/err.txt\""},
-        {(directory / "." / "log.txt").string(), "standard output", "\"$3/err.txt\""},
-        {(directory / "err.txt").string(), "standard error", "\"$3/err.txt\""},
+        {log, "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "to-log").string(), "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "." / "log.txt").string(), "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "err.txt").string(), "-o names the file standard error writes to", "\"$3/err.txt\""},
+        // Descriptor 3 on the log as well: the summary on standard output would go into the chart.
+        {"/dev/fd/3", "it is the file the summary goes to, on standard output", "\"$3/err.txt\" 3>>\"$3/log.txt\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -114,15 +116,15 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
             in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string(), c.output});
         const std::string logged = contents_of(directory / "log.txt");
         ASSERT_TRUE(logged.starts_with("earlier lines\n")) << "the log is lost";
-        if (c.refused_as == nullptr) {
+        if (c.refusal == nullptr) {
             EXPECT_EQ(result.out, "status 0\n") << contents_of(directory / "err.txt");
             EXPECT_TRUE(is_whole_png(logged.substr(14)));
             EXPECT_EQ(contents_of(directory / "err.txt"), reference.out);
         } else {
             EXPECT_EQ(result.out, "status 1\n");
             EXPECT_EQ(logged, "earlier lines\n");
-            EXPECT_EQ(contents_of(directory / "err.txt"), "plot-capital: cannot write the chart to " + c.output +
-                                                              ": -o names the file " + c.refused_as + " writes to\n");
+            EXPECT_EQ(contents_of(directory / "err.txt"),
+                      "plot-capital: cannot write the chart to " + c.output + ": " + c.refusal + "\n");
         }
     }
     EXPECT_EQ(files_in(directory), (std::vector<std::string>{"err.txt", "log.txt", "to-log", "to-stdout"}));
@@ -158,8 +160,9 @@ TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
         const char* message;  // the start of the tool's complaint; empty: the chart goes to the descriptor
     } cases[] = {
         {"/proc/self/fd/12", "12>&1", ""},
-        // Read as digits, "1." would be descriptor 8.
-        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/"},
+        // Read as digits, "1." would be descriptor 8; the kernel names none "08".
+        {"/proc/self/fd/1.", "8>&1", "cannot write the chart to /proc/self/fd/1.: No such file or directory"},
+        {"/proc/self/fd/08", "8>&1", "cannot write the chart to /proc/self/fd/08: No such file or directory"},
     };
     for (const auto& c : cases) {
         const std::string script = "\"$0\" --format png -o " + std::string(c.output) + " \"$1\" " + c.redirection +
@@ -193,6 +196,16 @@ TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
         {"/nowhere/", "cannot write the chart to /nowhere/: No such file or directory"},
         // Standard input, here a file open for reading and writing, is the input.
         {"/proc/self/fd/0", "cannot write the chart to /proc/self/fd/0: it is the input"},
+        // Another process's descriptors and working directory are no descriptors of the tool.
+        {"/proc/1/fd/1",
+         "cannot write the chart to /proc/1/fd/1: it is a procfs link to what a process has open, which is not"
+         " followed"},
+        {"/proc/1/cwd",
+         "cannot write the chart to /proc/1/cwd: it is a procfs link to what a process has open, which is not"
+         " followed"},
+        {"/proc/1/root/nowhere/chart.png",
+         "cannot write the chart to /proc/1/root/nowhere/chart.png: /proc/1/root is a procfs link to what a process"
+         " has open, which is not followed"},
     };
     for (const auto& c : cases) {
         const tool_result result = run_tool(tool, {"-o", c.output, "--format", "png"}, plain_environment, fixture());
