@@ -177,7 +177,7 @@ void chart_file::commit_file() {
     const std::string& name = target_.name();
     if (!temporary_.empty()) {
         if (renameat(directory_fd, temporary_.c_str(), directory_fd, name.c_str()) != 0) {
-            fail(errno);
+            fail_to_take_the_name(errno);
         }
         keep_on_ending_signals();
         temporary_.clear();
@@ -198,7 +198,7 @@ void chart_file::commit_file() {
         if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
             const int error = errno;
             unlinkat(directory_fd, linked.c_str(), 0);
-            fail(error);
+            fail_to_take_the_name(error);
         }
     }
     // The new name is on disk only once its directory is; a directory that cannot be read
@@ -224,6 +224,15 @@ void chart_file::commit_in_place() {
     if (const int error = close_checked_copy(target); error != 0) {
         fail(error);
     }
+}
+
+// In a sticky directory the kernel refuses to replace another user's file: one that took the
+// chart's name while the input was read is named in the message, as one there at the start is.
+void chart_file::fail_to_take_the_name(int error) const {
+    if (error == EPERM) {
+        target_.refuse_what_has_the_name_now();
+    }
+    fail(error);
 }
 
 void chart_file::fail(int error) const {

@@ -341,11 +341,7 @@ void chart_target::use_entry(const struct stat& file, bool followed, int input_f
         throw chart_error(failure_ + "-o names the file " + stream + " writes to");
     }
     const struct stat directory = status_of(directory_fd_);
-    if (!may_replace(directory, file)) {
-        throw chart_error(failure_ + "it is a file of " + user_name(file.st_uid) + " in a sticky directory of " +
-                          user_name(directory.st_uid) +
-                          "; only its owner, the directory's owner or root may replace it");
-    }
+    refuse_unless_replaceable(directory, file);
     existing_ = file;
     struct statx found {};
     const bool mount_root =
@@ -360,6 +356,21 @@ void chart_target::use_entry(const struct stat& file, bool followed, int input_f
             throw chart_error(failure_ + std::strerror(fd_ < 0 ? errno : ESTALE));
         }
         where_ = kind::in_place;
+    }
+}
+
+void chart_target::refuse_unless_replaceable(const struct stat& directory, const struct stat& file) const {
+    if (!may_replace(directory, file)) {
+        throw chart_error(failure_ + "it is a file of " + user_name(file.st_uid) + " in a sticky directory of " +
+                          user_name(directory.st_uid) +
+                          "; only its owner, the directory's owner or root may replace it");
+    }
+}
+
+void chart_target::refuse_what_has_the_name_now() const {
+    struct stat file {};
+    if (fstatat(directory_fd_, name_.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0) {
+        refuse_unless_replaceable(status_of(directory_fd_), file);
     }
 }
 

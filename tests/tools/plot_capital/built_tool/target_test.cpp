@@ -6,16 +6,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -500,6 +503,49 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
         EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
         fs::remove(target);
     }
+}
+
+// A file of another user that takes the chart's name in a sticky directory while the input
+// is read cannot be replaced there: the kernel refuses, and the message says whose file it
+// is, as for one there from the start. The file stays and no chart is left beside it.
+TEST_F(PlotCapital, AFileThatTakesTheNameInAStickyDirectoryWhileTheInputIsReadIsNamed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as nobody";
+    }
+    const fs::path sticky = directory / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(sticky, fs::perms{01777});
+    const fs::path target = sticky / "chart.png";
+    martingale::pipe_ends input;
+    const captured out;
+    const captured err;
+    child_process running{
+        "/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool, "-o", target.string()},
+        plain_environment,  out.fd(),
+        err.fd(),           input.read};
+    // Once the first line is read, the target has been checked: root's file takes its name.
+    const std::string lines = fixture();
+    const std::size_t first = lines.find('\n') + 1;
+    ASSERT_EQ(write(input.write, lines.data(), first), static_cast<ssize_t>(first));
+    const auto deadline = std::chrono::steady_clock::now() + child_process::patience;
+    for (int unread = 1; ioctl(input.read, FIONREAD, &unread) == 0 && unread > 0;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first line was never read";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::ofstream{target} << "root's file";
+    const std::string rest = lines.substr(first);
+    ASSERT_EQ(write(input.write, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    input.close_write();
+    const std::optional<int> status = running.wait_for(child_process::patience);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+    EXPECT_TRUE(err.text().starts_with("plot-capital: cannot write the chart to " + target.string() +
+                                       ": it is a file of user root in a sticky directory of user root; only its"
+                                       " owner, the directory's owner or root may replace it\n"))
+        << err.text();
+    EXPECT_EQ(contents_of(target), "root's file");
+    EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
 }
 
 // In a sticky directory that anyone may write to, as /tmp, another user's link may point at
