@@ -166,12 +166,31 @@ void strided_line_written(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The program's step: lines_per_replay_step lines a step, two at a time.
+template <class sink_type>
+void engine_lines_written(benchmark::State& state) {
+    period_engine& engine = replaying_engine();
+    sink_type sink;
+    output_stream out{sink};
+    progress_line_odometer odometer;
+    const progress_line_writer writer{out, odometer};
+    for (auto _ : state) {
+        engine.play_on(writer);
+    }
+    if (!out.good()) {
+        state.SkipWithError("the stream failed");
+    }
+    state.SetItemsProcessed(state.iterations() * period_engine::lines_per_replay_step);
+}
+
 BENCHMARK(window_count);
 BENCHMARK(window_count_one_loss_at_a_time);
 BENCHMARK(replayed_line);
 BENCHMARK(replayed_line_written);
 BENCHMARK(engine_line_written<discarding_sink>)->Name("engine_line_written");
 BENCHMARK(engine_line_written<null_device_sink>)->Name("engine_line_written_to_dev_null");
+BENCHMARK(engine_lines_written<discarding_sink>)->Name("engine_step_written");
+BENCHMARK(engine_lines_written<null_device_sink>)->Name("engine_step_written_to_dev_null");
 BENCHMARK(strided_line_written)->Arg(2)->Arg(1'000)->Arg(1'000'000)->Arg(1'000'000'000)->Arg(1'000'000'000'000);
 
 }  // namespace

@@ -23,4 +23,23 @@ constexpr void replay_to_next_line(series_tally& tally, loss_window_cursor& curs
     tally.series_since_report = 1;
 }
 
+// The same as replay_to_next_line twice. From just after a line, as the replay is after
+// its first, both windows are report_interval series long and are counted in one pass.
+template <class report_sink>
+constexpr void replay_two_lines(series_tally& tally, loss_window_cursor& cursor, report_sink&& report) {
+    if (tally.series_since_report != 1) {
+        replay_to_next_line(tally, cursor, report);
+        replay_to_next_line(tally, cursor, report);
+        return;
+    }
+    const auto [first, second] = cursor.count_losses_of_two(report_interval);
+    add_results(tally, report_interval - first, first);
+    tally.series_number += report_interval - 1;
+    report(line_of(tally));
+    add_results(tally, report_interval - second, second);
+    tally.series_number += report_interval;
+    report(line_of(tally));
+    tally.series_number += 1;
+}
+
 }  // namespace martingale
