@@ -166,7 +166,7 @@ void strided_line_written(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The program's step: lines_per_replay_step lines a step, two at a time.
+// The program's step, two lines at a time.
 template <class sink_type>
 void engine_lines_written(benchmark::State& state) {
     period_engine& engine = replaying_engine();
@@ -180,7 +180,7 @@ void engine_lines_written(benchmark::State& state) {
     if (!out.good()) {
         state.SkipWithError("the stream failed");
     }
-    state.SetItemsProcessed(state.iterations() * period_engine::lines_per_replay_step);
+    state.SetItemsProcessed(state.iterations() * 2);
 }
 
 BENCHMARK(window_count);

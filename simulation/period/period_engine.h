@@ -56,25 +56,21 @@ public:
     }
 
     // Plays on to the next line as play_to_next_line does; once replaying, to the next
-    // lines_per_replay_step lines, which it makes two at a time.
+    // two lines, whose windows it counts together (replay_two_lines).
     template <class report_sink>
     void play_on(report_sink&& report) {
-        if (stage_ != stage::replay) {
-            play_to_next_line(report);
-            return;
-        }
-        // The tally and the place in copies of this call's own, which stay in registers.
-        series_tally tally = tally_;
-        loss_window_cursor cursor = cursor_;
-        for (std::uint32_t pair = 0; pair < lines_per_replay_step / 2; ++pair) {
+        if (stage_ == stage::replay) {
+            // In copies of this call's own, which stay in registers while the lines are
+            // written, rather than in the engine, which the writer might change.
+            series_tally tally = tally_;
+            loss_window_cursor cursor = cursor_;
             replay_two_lines(tally, cursor, report);
+            tally_ = tally;
+            cursor_ = cursor;
+        } else {
+            play_to_next_line(report);
         }
-        tally_ = tally;
-        cursor_ = cursor;
     }
-
-    // The lines that play_on makes in one step once replaying.
-    static constexpr std::uint32_t lines_per_replay_step = 8;
 
     bool replaying() const { return stage_ == stage::replay; }
 

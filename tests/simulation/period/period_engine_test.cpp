@@ -67,15 +67,15 @@ TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
     }
 }
 
-// The program's steps: a line at a time in the first period, then several lines a step,
-// made two at a time, past the ends of the first two periods.
-TEST(PeriodEngine, StepsOfSeveralLinesLineForLineAsTheBlockEngine) {
+// The program's steps: a line at a time in the first period, then two lines a step, past
+// the ends of the first two periods.
+TEST(PeriodEngine, StepsOfTwoLinesLineForLineAsTheBlockEngine) {
     constexpr std::uint64_t lines = 2 * lines_per_period + 50'000;
     const std::vector<progress_line> expected = block_engine_lines(lines);
 
     engine_under_test played;
     recorded_reports all;
-    all.reports.reserve(lines + period_engine::lines_per_replay_step);
+    all.reports.reserve(lines + 1);
     while (all.reports.size() < lines) {
         played.engine.play_on(all);
     }
