@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/series_simulation.h"
@@ -35,11 +36,18 @@ constexpr void replay_two_lines(series_tally& tally, loss_window_cursor& cursor,
     const auto [first, second] = cursor.count_losses_of_two(report_interval);
     add_results(tally, report_interval - first, first);
     tally.series_number += report_interval - 1;
-    report(line_of(tally));
+    const progress_line first_line = line_of(tally);
     add_results(tally, report_interval - second, second);
     tally.series_number += report_interval;
-    report(line_of(tally));
+    const progress_line second_line = line_of(tally);
     tally.series_number += 1;
+    // A sink that takes two lines at once is given both together.
+    if constexpr (std::is_invocable_v<report_sink&, const progress_line&, const progress_line&>) {
+        report(first_line, second_line);
+    } else {
+        report(first_line);
+        report(second_line);
+    }
 }
 
 }  // namespace martingale
