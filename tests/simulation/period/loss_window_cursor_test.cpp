@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/simulation_constants.h"
+#include "reporting/vocabulary/simulation_constants.h"
 
 namespace martingale {
 namespace {
