@@ -1,8 +1,8 @@
-#include "tools/martingale_lines/write_error.h"
+#include "command_line/write_error.h"
 
 #include <windows.h>
 
-namespace martingale_lines {
+namespace command_line {
 
 std::string last_write_error() {
     const DWORD error = GetLastError();
@@ -17,4 +17,4 @@ std::string last_write_error() {
     return message.empty() ? "error " + std::to_string(error) : message;
 }
 
-}  // namespace martingale_lines
+}  // namespace command_line
