@@ -10,6 +10,7 @@
 
 #include "command_line/option_grammar.h"
 #include "command_line/shown_argument.h"
+#include "martingale_odds/players/players_fault.h"
 
 namespace martingale::odds {
 namespace {
@@ -289,11 +290,11 @@ std::string check_whole(const odds_request& asked, bool charts_drawn) {
     if (asked.chart && !charts_drawn) {
         return "--chart is not available on this system: charts are drawn on POSIX systems only";
     }
-    std::uint64_t rule_sets = 1;
+    std::uint64_t sets = 1;
     for (const std::size_t length : {asked.wins.size(), asked.bets.size(), std::max<std::size_t>(1, asked.bankrolls.size()),
                                      std::max<std::size_t>(1, asked.horizons.size())}) {
-        rule_sets *= length;
-        if (rule_sets > most_rule_sets) {
+        sets *= length;
+        if (sets > most_rule_sets) {
             return "the lists make more than " + std::to_string(most_rule_sets) +
                    " rule sets: --win, --bets, --bankroll and --series give one for each combination of their values";
         }
@@ -301,6 +302,11 @@ std::string check_whole(const odds_request& asked, bool charts_drawn) {
     for (const table_rules& rules : rule_sets(asked)) {
         if (const auto fault = rules_fault(rules)) {
             return *fault;
+        }
+        if (asked.players) {
+            if (const auto fault = players_fault(rules, *asked.players)) {
+                return "--players: " + *fault;
+            }
         }
     }
     return {};

@@ -38,7 +38,7 @@ table_cell mean_cell(const std::optional<mean_to_ruin>& mean) {
 }
 
 // The columns every table has, the players' estimates aside.
-constexpr std::size_t fixed_columns = 18;
+constexpr std::size_t fixed_columns = 20;
 
 }  // namespace
 
@@ -57,6 +57,8 @@ std::vector<keyed_cell> row_cells(const answer_row& row, const answer_rows& all)
         {"mean_gain", number(exact.mean_gain)},
         {"ruin_within", optional_cell(exact.ruin_within, number)},
         {"median_series_to_ruin", quantile_cell(exact.median_series_to_ruin)},
+        {"quantile_90_series_to_ruin", quantile_cell(exact.quantile_90_series_to_ruin)},
+        {"quantile_99_series_to_ruin", quantile_cell(exact.quantile_99_series_to_ruin)},
         {"mean_series_to_ruin", mean_cell(exact.mean_series_to_ruin)},
         {"target_first", optional_cell(exact.target_first, number)},
         {"mean_series_to_end", optional_cell(exact.mean_series_to_end, number)},

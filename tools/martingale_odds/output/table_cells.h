@@ -31,7 +31,8 @@ struct keyed_cell {
 };
 
 // The cells of `row`, in the columns' order: win, bets, bankroll, rule, series, target,
-// series_lost, mean_gain, ruin_within, median_series_to_ruin, mean_series_to_ruin,
+// series_lost, mean_gain, ruin_within, median_series_to_ruin, quantile_90_series_to_ruin,
+// quantile_99_series_to_ruin, mean_series_to_ruin,
 // target_first, mean_series_to_end, risk, smallest_bankroll, this_path_ruin_series,
 // this_path_percentile, players, and then <key>_estimate, <key>_low and <key>_high for each
 // estimate of the players.

@@ -20,7 +20,7 @@ std::string csv_field(const table_cell& cell) {
         case table_cell::kind::infinite:
             return "infinite";
         case table_cell::kind::beyond:
-            return ">" + std::to_string(cell.whole);
+            return std::string(">").append(std::to_string(cell.whole));
         case table_cell::kind::text:
             break;
     }
@@ -29,9 +29,13 @@ std::string csv_field(const table_cell& cell) {
     }
     std::string quoted = "\"";
     for (const char c : cell.text) {
-        quoted += c == '"' ? "\"\"" : std::string(1, c);
+        quoted += c;
+        if (c == '"') {
+            quoted += c;
+        }
     }
-    return quoted + "\"";
+    quoted += '"';
+    return quoted;
 }
 
 std::string json_string(const std::string& text) {
@@ -79,7 +83,8 @@ std::string csv_form(const answer_rows& answers) {
     const std::vector<std::string> keys = column_keys(answers);
     std::string csv;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        csv += (i == 0 ? "" : ",") + keys[i];
+        csv += i == 0 ? "" : ",";
+        csv += keys[i];
     }
     csv += "\n";
     for (const answer_row& row : answers.rows) {
@@ -87,7 +92,10 @@ std::string csv_form(const answer_rows& answers) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const auto found =
                 std::find_if(cells.begin(), cells.end(), [&](const keyed_cell& cell) { return cell.key == keys[i]; });
-            csv += (i == 0 ? "" : ",") + (found == cells.end() ? std::string{} : csv_field(found->cell));
+            csv += i == 0 ? "" : ",";
+            if (found != cells.end()) {
+                csv += csv_field(found->cell);
+            }
         }
         csv += "\n";
     }
@@ -101,10 +109,13 @@ std::string json_form(const answer_rows& answers) {
         for (const keyed_cell& cell : row_cells(answers.rows[r], answers)) {
             const std::string member = json_members(cell);
             if (!member.empty()) {
-                members += (members.empty() ? "" : ", ") + member;
+                members += members.empty() ? "" : ", ";
+                members += member;
             }
         }
-        json += "  {" + members + "}" + (r + 1 < answers.rows.size() ? ",\n" : "\n");
+        json += "  {";
+        json += members;
+        json += r + 1 < answers.rows.size() ? "},\n" : "}\n";
     }
     return json + "]\n";
 }

@@ -43,7 +43,7 @@ std::string quantile_text(const ruin_quantile& quantile) {
         case ruin_quantile::kind::at:
             return std::to_string(quantile.series);
         case ruin_quantile::kind::never:
-            return "never: fewer than half of all players are ever ruined";
+            return "never: fewer players than that are ever ruined";
         case ruin_quantile::kind::beyond:
             return "beyond series " + std::to_string(largest_quantile_series);
     }
@@ -94,7 +94,7 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
         block.line("series", std::to_string(*rules.series));
     }
     if (rules.bankroll && rules.target) {
-        block.line("target", "+" + std::to_string(*rules.target) + " units");
+        block.line("target", std::string("+").append(std::to_string(*rules.target)).append(" units"));
     }
     block.line("series lost", probability_text(exact.series_lost));
     estimate_line(block, row, "series_lost");
@@ -105,11 +105,19 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
         estimate_line(block, row, "ruin_within");
     }
     if (exact.median_series_to_ruin) {
-        block.line("median series to ruin", quantile_text(*exact.median_series_to_ruin));
+        block.line("median series of ruin", quantile_text(*exact.median_series_to_ruin));
         estimate_line(block, row, "median_series_to_ruin");
     }
+    if (exact.quantile_90_series_to_ruin) {
+        block.line("90% ruined by series", quantile_text(*exact.quantile_90_series_to_ruin));
+        estimate_line(block, row, "quantile_90_series_to_ruin");
+    }
+    if (exact.quantile_99_series_to_ruin) {
+        block.line("99% ruined by series", quantile_text(*exact.quantile_99_series_to_ruin));
+        estimate_line(block, row, "quantile_99_series_to_ruin");
+    }
     if (exact.mean_series_to_ruin) {
-        block.line("mean series to ruin", mean_text(*exact.mean_series_to_ruin));
+        block.line("mean series of ruin", mean_text(*exact.mean_series_to_ruin));
         estimate_line(block, row, "mean_series_to_ruin");
     }
     if (exact.target_first) {
@@ -137,7 +145,10 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
 std::string text_form(const answer_rows& answers) {
     std::string text;
     for (const answer_row& row : answers.rows) {
-        text += (text.empty() ? "" : "\n") + row_text(row, answers);
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += row_text(row, answers);
     }
     return text;
 }
