@@ -124,14 +124,14 @@ int run(const std::vector<std::string>& arguments) {
 #endif
     std::variant<answered, refusal> answer = answer_request(asked, chart_series);
     if (const auto* why = std::get_if<refusal>(&answer)) {
-        return command_line::refuse(tool, why->message);
+        return say(why->message, 2);
     }
     const answered& found = std::get<answered>(answer);
 #ifndef _WIN32
     if (drawing) {
         std::variant<odds_chart, refusal> chart = odds_chart_of(asked, found, chart_series, chart_format_of(asked));
         if (const auto* why = std::get_if<refusal>(&chart)) {
-            return command_line::refuse(tool, why->message);
+            return say(why->message, 2);
         }
         try {
             drawing->draw(std::get<odds_chart>(chart).script, std::get<odds_chart>(chart).title);

@@ -43,6 +43,10 @@ std::optional<std::uint64_t> read_count(std::string_view text, std::uint64_t lar
 
 // The items of a comma list; an empty item is an error.
 std::optional<std::vector<std::string_view>> list_items(std::string_view text, std::string& error) {
+    if (text.empty()) {
+        error = "is empty";
+        return std::nullopt;
+    }
     std::vector<std::string_view> items;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
@@ -110,13 +114,13 @@ template <class choice>
 std::string set_choice(choice& into, std::string_view text, std::span<const std::pair<std::string_view, choice>> names,
                        std::string_view what) {
     std::string known;
-    for (const auto& [name, value] : names) {
-        if (text == name) {
-            into = value;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (text == names[i].first) {
+            into = names[i].second;
             return {};
         }
-        known += known.empty() ? "" : " or ";
-        known += name;
+        known += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+        known += names[i].first;
     }
     return "is not a known " + std::string(what) + ": " + shown(text) + " (" + known + ")";
 }
