@@ -12,17 +12,17 @@ std::vector<players_estimate> estimates_of(const player_estimates& found) {
     std::vector<players_estimate> estimates;
     const auto add = [&](const char* key, const auto& estimate, const auto& low, const auto& high) {
         if (estimate && low && high) {
-            estimates.push_back({key, static_cast<double>(*estimate), static_cast<double>(*low),
-                                 static_cast<double>(*high)});
+            estimates.push_back(
+                {key, static_cast<double>(*estimate), static_cast<double>(*low), static_cast<double>(*high)});
         }
     };
     add("ruin_within", found.ruin_within_estimate, found.ruin_within_low, found.ruin_within_high);
     add("median_series_to_ruin", found.median_series_to_ruin_estimate, found.median_series_to_ruin_low,
         found.median_series_to_ruin_high);
-    add("quantile_90_series_to_ruin", found.quantile_90_series_to_ruin_estimate,
-        found.quantile_90_series_to_ruin_low, found.quantile_90_series_to_ruin_high);
-    add("quantile_99_series_to_ruin", found.quantile_99_series_to_ruin_estimate,
-        found.quantile_99_series_to_ruin_low, found.quantile_99_series_to_ruin_high);
+    add("quantile_90_series_to_ruin", found.quantile_90_series_to_ruin_estimate, found.quantile_90_series_to_ruin_low,
+        found.quantile_90_series_to_ruin_high);
+    add("quantile_99_series_to_ruin", found.quantile_99_series_to_ruin_estimate, found.quantile_99_series_to_ruin_low,
+        found.quantile_99_series_to_ruin_high);
     add("mean_series_to_ruin", found.mean_series_to_ruin_estimate, found.mean_series_to_ruin_low,
         found.mean_series_to_ruin_high);
     add("target_first", found.target_first_estimate, found.target_first_low, found.target_first_high);
@@ -39,7 +39,7 @@ bool generator_plays(const table_rules& rules) {
 }
 
 std::variant<std::optional<this_path_ruin>, refusal> this_path_ruin_of(const table_rules& rules,
-                                                                      const generator_path& path) {
+                                                                       const generator_path& path) {
     const std::optional<wide_series_number> series = rules.rule == ruin_rule::drawdown
                                                          ? path.drawdown_ruin_series(*rules.bankroll)
                                                          : path.cover_ruin_series(*rules.bankroll, rules.bets);

@@ -21,7 +21,7 @@ bool generator_plays(const table_rules& rules);
 // bankroll - 2^bets + 2), counted from 1, and how many players in percent are ruined later:
 // 100 x (1 - P(ruined within that series)). None when the path never gets so low.
 std::variant<std::optional<this_path_ruin>, refusal> this_path_ruin_of(const table_rules& rules,
-                                                                      const generator_path& path);
+                                                                       const generator_path& path);
 
 // The series at which a chart of one rule set shows the share of players still playing:
 // whole numbers from 1 to `last`, about `points` of them evenly spread on a logarithmic

@@ -55,13 +55,13 @@ std::string header(chart_format format, const std::string& title) {
 // A vertical mark at `x` with its label at the top of the plot.
 std::string mark(double x, const std::string& label, const char* colour, int tag) {
     const std::string at = figure(x);
-    return "set arrow " + std::to_string(tag) + " from " + at + ", graph 0 to " + at + ", graph 1 nohead dt 2 lw 2 lc rgb " +
-           colour + "\nset label " + std::to_string(tag) + " " + quoted(label) + " at " + at + ", graph " +
-           (tag == 1 ? "0.96" : "0.90") + " offset 1,0 textcolor rgb " + colour + "\n";
+    return "set arrow " + std::to_string(tag) + " from " + at + ", graph 0 to " + at +
+           ", graph 1 nohead dt 2 lw 2 lc rgb " + colour + "\nset label " + std::to_string(tag) + " " + quoted(label) +
+           " at " + at + ", graph " + (tag == 1 ? "0.96" : "0.90") + " offset 1,0 textcolor rgb " + colour + "\n";
 }
 
-std::variant<odds_chart, refusal> survival_chart(const answered& answers, const std::vector<std::uint64_t>& chart_series,
-                                                 chart_format format) {
+std::variant<odds_chart, refusal> survival_chart(const answered& answers,
+                                                 const std::vector<std::uint64_t>& chart_series, chart_format format) {
     const answer_row& row = answers.answers.rows.front();
     const table_rules& rules = row.rules;
     // The exact curve reaches this generator's ruin too, when that lies past the last series.
@@ -106,9 +106,8 @@ std::variant<odds_chart, refusal> survival_chart(const answered& answers, const 
     s += "plot ";
     if (players) {
         const std::string count = std::to_string(*row.players);
-        s += "$players using 1:3:4 with filledcurves lc rgb \"#c8d8f0\" title " +
-             quoted(count + " players: 95% band") + ", $players using 1:2 with lines lw 2 lc rgb \"#1f5fbf\" title " +
-             quoted(count + " players") + ", ";
+        s += "$players using 1:3:4 with filledcurves lc rgb \"#c8d8f0\" title " + quoted(count + " players: 95% band") +
+             ", $players using 1:2 with lines lw 2 lc rgb \"#1f5fbf\" title " + quoted(count + " players") + ", ";
     }
     s += "$exact using 1:2 with lines lw 2 lc rgb \"#000000\" title \"exact\"\n";
     return chart;
@@ -201,7 +200,8 @@ odds_chart sweep_chart(const odds_request& asked, const answered& answers, chart
     }
     std::string& s = chart.script.commands;
     s = header(format, chart.title);
-    s += "set xlabel " + quoted(std::string(axis) + (list >= swept::bankroll && high_x >= 100 * low_x ? " (logarithmic)" : "")) +
+    s += "set xlabel " +
+         quoted(std::string(axis) + (list >= swept::bankroll && high_x >= 100 * low_x ? " (logarithmic)" : "")) +
          "\nset ylabel \"chance of ruin within the horizon\"\nset key top left\n";
     if (list >= swept::bankroll && high_x >= 100 * low_x) {
         s += "set logscale x\n";
@@ -209,8 +209,8 @@ odds_chart sweep_chart(const odds_request& asked, const answered& answers, chart
     s += lowest < 1e-3 ? "set logscale y\n" : "set yrange [0:1.05]\n";
     s += "plot ";
     for (std::size_t i = 0; i < order.size(); ++i) {
-        s += (i == 0 ? "" : ", ") + std::string("$line") + std::to_string(i) + " using 1:2 with linespoints lw 2 pt 7 title " +
-             quoted(order[i]);
+        s += (i == 0 ? "" : ", ") + std::string("$line") + std::to_string(i) +
+             " using 1:2 with linespoints lw 2 pt 7 title " + quoted(order[i]);
     }
     s += "\n";
     return chart;
@@ -259,7 +259,7 @@ std::uint64_t chart_last_series(const table_rules& rules) {
 }
 
 std::variant<odds_chart, refusal> odds_chart_of(const odds_request& asked, const answered& answers,
-                                               const std::vector<std::uint64_t>& chart_series, chart_format format) {
+                                                const std::vector<std::uint64_t>& chart_series, chart_format format) {
     if (answers.answers.rows.size() == 1) {
         return survival_chart(answers, chart_series, format);
     }

@@ -36,7 +36,7 @@ struct odds_chart {
     std::string title;
 };
 std::variant<odds_chart, refusal> odds_chart_of(const odds_request& asked, const answered& answers,
-                                               const std::vector<std::uint64_t>& chart_series,
-                                               plot_capital::chart_format format);
+                                                const std::vector<std::uint64_t>& chart_series,
+                                                plot_capital::chart_format format);
 
 }  // namespace martingale::odds

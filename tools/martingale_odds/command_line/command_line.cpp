@@ -271,15 +271,18 @@ std::string set_threads(odds_request& asked, std::string_view text) {
 constexpr option_row option_rows[] = {
     {{"win", true}, [](odds_request& r, std::string_view v) { return set_wins(r.wins, v); }},
     {{"bets", true}, [](odds_request& r, std::string_view v) { return set_bets(r.bets, v); }},
-    {{"bankroll", true}, [](odds_request& r, std::string_view v) { return set_counts(r.bankrolls, v, largest_bankroll); }},
+    {{"bankroll", true},
+     [](odds_request& r, std::string_view v) { return set_counts(r.bankrolls, v, largest_bankroll); }},
     {{"series", true}, [](odds_request& r, std::string_view v) { return set_counts(r.horizons, v, largest_series); }},
-    {{"rule", true}, [](odds_request& r, std::string_view v) { return set_choice<ruin_rule>(r.rule, v, rule_names, "rule"); }},
+    {{"rule", true},
+     [](odds_request& r, std::string_view v) { return set_choice<ruin_rule>(r.rule, v, rule_names, "rule"); }},
     {{"target", true}, [](odds_request& r, std::string_view v) { return set_count(r.target, v, largest_target); }},
     {{"risk", true}, [](odds_request& r, std::string_view v) { return set_risk(r, v); }},
     {{"players", true}, [](odds_request& r, std::string_view v) { return set_count(r.players, v, most_players); }},
     {{"seed", true}, [](odds_request& r, std::string_view v) { return set_seed(r.seed, v); }},
     {{"threads", true}, set_threads},
-    {{"format", true}, [](odds_request& r, std::string_view v) { return set_choice<output_form>(r.form, v, form_names, "format"); }},
+    {{"format", true},
+     [](odds_request& r, std::string_view v) { return set_choice<output_form>(r.form, v, form_names, "format"); }},
     {{"chart", true}, [](odds_request& r, std::string_view v) { return r.chart = std::string(v), std::string{}; }},
 };
 
@@ -295,8 +298,9 @@ std::string check_whole(const odds_request& asked, bool charts_drawn) {
         return "--chart is not available on this system: charts are drawn on POSIX systems only";
     }
     std::uint64_t sets = 1;
-    for (const std::size_t length : {asked.wins.size(), asked.bets.size(), std::max<std::size_t>(1, asked.bankrolls.size()),
-                                     std::max<std::size_t>(1, asked.horizons.size())}) {
+    for (const std::size_t length :
+         {asked.wins.size(), asked.bets.size(), std::max<std::size_t>(1, asked.bankrolls.size()),
+          std::max<std::size_t>(1, asked.horizons.size())}) {
         sets *= length;
         if (sets > most_rule_sets) {
             return "the lists make more than " + std::to_string(most_rule_sets) +

@@ -23,10 +23,11 @@ std::optional<double> exact_value(const answer_row& row, const std::string& key)
         exact.mean_series_to_ruin->what == mean_to_ruin::kind::finite) {
         return exact.mean_series_to_ruin->series;
     }
-    const std::optional<ruin_quantile>* quantile = key == "median_series_to_ruin"        ? &exact.median_series_to_ruin
-                                                   : key == "quantile_90_series_to_ruin" ? &exact.quantile_90_series_to_ruin
-                                                   : key == "quantile_99_series_to_ruin" ? &exact.quantile_99_series_to_ruin
-                                                                                         : nullptr;
+    const std::optional<ruin_quantile>* quantile =
+        key == "median_series_to_ruin"        ? &exact.median_series_to_ruin
+        : key == "quantile_90_series_to_ruin" ? &exact.quantile_90_series_to_ruin
+        : key == "quantile_99_series_to_ruin" ? &exact.quantile_99_series_to_ruin
+                                              : nullptr;
     if (quantile != nullptr && *quantile && (*quantile)->what == ruin_quantile::kind::at) {
         return static_cast<double>((*quantile)->series);
     }

@@ -23,7 +23,8 @@ private:
 };
 
 std::string probability_text(double probability) {
-    return probability > 0 ? number_text(probability) + " (" + one_in_text(probability) + ")" : number_text(probability);
+    return probability > 0 ? number_text(probability) + " (" + one_in_text(probability) + ")"
+                           : number_text(probability);
 }
 
 std::string series_count(std::uint64_t series) { return std::to_string(series) + " series"; }
@@ -134,8 +135,8 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
     }
     if (row.this_path) {
         block.line("this generator's path", "ruined at series " + std::to_string(row.this_path->series) +
-                                                 ", sooner than " + number_text(row.this_path->sooner_than_percent) +
-                                                 "% of players");
+                                                ", sooner than " + number_text(row.this_path->sooner_than_percent) +
+                                                "% of players");
     }
     return block.text();
 }

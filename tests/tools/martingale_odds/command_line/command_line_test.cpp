@@ -34,9 +34,16 @@ TEST(OddsCommandLine, WinChancesKeptExactAsWritten) {
         std::uint64_t denominator;
     };
     const std::vector<chance> chances{
-        {"fair", 1, 2},          {"single-zero", 18, 37},     {"double-zero", 18, 38}, {"18/37", 18, 37},
-        {"2/4", 2, 4},           {"0.486", 486, 1000},        {".5", 5, 10},           {"0.5", 5, 10},
-        {"0.000001", 1, 1000000}, {"99999999999999999/999999999999999999", 99999999999999999u, 999999999999999999u},
+        {"fair", 1, 2},
+        {"single-zero", 18, 37},
+        {"double-zero", 18, 38},
+        {"18/37", 18, 37},
+        {"2/4", 2, 4},
+        {"0.486", 486, 1000},
+        {".5", 5, 10},
+        {"0.5", 5, 10},
+        {"0.000001", 1, 1000000},
+        {"99999999999999999/999999999999999999", 99999999999999999u, 999999999999999999u},
     };
     for (const chance& c : chances) {
         SCOPED_TRACE(c.given);
@@ -55,10 +62,15 @@ TEST(OddsCommandLine, EveryForm) {
         bool (*holds)(const odds_request&);
     };
     const std::vector<form> forms{
-        {{"--bets=1,10"}, [](const odds_request& r) { return r.bets == std::vector<unsigned>{1, 10}; }},
+        {{"--bets=1,10"},
+         [](const odds_request& r) {
+             return r.bets == std::vector<unsigned>{1, 10};
+         }},
         {{"--bets", "30"}, [](const odds_request& r) { return r.bets == std::vector<unsigned>{30}; }},
         {{"--bankroll", "1000,1023"},
-         [](const odds_request& r) { return r.bankrolls == std::vector<std::uint64_t>{1000, 1023}; }},
+         [](const odds_request& r) {
+             return r.bankrolls == std::vector<std::uint64_t>{1000, 1023};
+         }},
         {{"--bankroll=1000000000000"},
          [](const odds_request& r) { return r.bankrolls == std::vector<std::uint64_t>{1'000'000'000'000}; }},
         {{"--series", "1000"}, [](const odds_request& r) { return r.horizons == std::vector<std::uint64_t>{1000}; }},
@@ -116,12 +128,14 @@ TEST(OddsCommandLine, EveryRefusalSaysWhatIsWrong) {
         {{"--win", "1.5"}, "--win is not a chance strictly between 0 and 1: 1.5"},
         {{"--win", "-0.5"}, "--win is not a fraction a/b, a decimal or a name (fair, single-zero, double-zero): -0.5"},
         {{"--win", "half"}, "--win is not a fraction a/b, a decimal or a name (fair, single-zero, double-zero): half"},
-        {{"--win", "1/2/3"}, "--win is not a fraction a/b, a decimal or a name (fair, single-zero, double-zero): 1/2/3"},
+        {{"--win", "1/2/3"},
+         "--win is not a fraction a/b, a decimal or a name (fair, single-zero, double-zero): 1/2/3"},
         {{"--win", "0.1234567890123456789"}, "--win has more than 18 digits: 0.1234567890123456789"},
         {{"--win", "fair,,0.4"}, "--win has an empty item in its list: fair,,0.4"},
         {{"--win", ""}, "--win is empty"},
         {{"--bankroll", ""}, "--bankroll is empty"},
-        {{"--win", "1/9999999999999999999"}, "--win has more than 18 digits in a part of its fraction: 1/9999999999999999999"},
+        {{"--win", "1/9999999999999999999"},
+         "--win has more than 18 digits in a part of its fraction: 1/9999999999999999999"},
         // The bets: 0, past the limit, not a number.
         {{"--bets", "0"}, "--bets must be at least 1: 0"},
         {{"--bets", "31"}, "--bets is too large: 31 (at most 30)"},

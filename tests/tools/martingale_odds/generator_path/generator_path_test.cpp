@@ -53,7 +53,8 @@ TEST_F(GeneratorPath, RuinIsTheSeriesAfterMartingaleLinesSeriesNumber) {
     ASSERT_TRUE(path_);
     for (const std::uint64_t bankroll :
          {std::uint64_t{1}, std::uint64_t{1000}, std::uint64_t{1023}, std::uint64_t{2287}, std::uint64_t{12345},
-          std::uint64_t{1'000'000}, std::uint64_t{63'425}, std::uint64_t{1'000'000'000}, std::uint64_t{1'000'000'000'000}}) {
+          std::uint64_t{1'000'000}, std::uint64_t{63'425}, std::uint64_t{1'000'000'000},
+          std::uint64_t{1'000'000'000'000}}) {
         SCOPED_TRACE(bankroll);
         const std::optional<wide_series_number> series = path_->drawdown_ruin_series(bankroll);
         ASSERT_TRUE(series);

@@ -133,9 +133,9 @@ TEST(OddsForms, JsonIsOneObjectPerRuleSetWithTheKeysThatApply) {
 }
 
 TEST(OddsForms, JsonCheckerRefusesWhatIsNotJson) {
-    for (const std::string bad : {"", "[", "[{]", "[{\"a\": 01}]", "[{\"a\": 1.}]", "[{\"a\": inf}]", "[{\"a\": nan}]",
-                                  "[{\"a\": -}]", "[{\"a\" 1}]", "[{\"a\": 1,}]", "[{\"a\": 1}] x", "[{\"a\": 1, \"a\": 2}]",
-                                  "[{\"a\": \"\x01\"}]"}) {
+    for (const std::string bad :
+         {"", "[", "[{]", "[{\"a\": 01}]", "[{\"a\": 1.}]", "[{\"a\": inf}]", "[{\"a\": nan}]", "[{\"a\": -}]",
+          "[{\"a\" 1}]", "[{\"a\": 1,}]", "[{\"a\": 1}] x", "[{\"a\": 1, \"a\": 2}]", "[{\"a\": \"\x01\"}]"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(json_checker::objects_of(bad));
     }
@@ -164,14 +164,32 @@ TEST(OddsForms, CsvHasTheSameColumnsAsTheJson) {
     }
     ASSERT_EQ(lines.size(), 4u);
     const std::vector<std::string> header = split(lines[0]);
-    const std::vector<std::string> expected_header{
-        "win",         "bets",           "bankroll",         "rule",
-        "series",      "target",         "series_lost",      "mean_gain",
-        "ruin_within", "median_series_to_ruin", "quantile_90_series_to_ruin", "quantile_99_series_to_ruin",
-        "mean_series_to_ruin", "target_first", "mean_series_to_end", "risk",
-        "smallest_bankroll", "this_path_ruin_series", "this_path_percentile", "players",
-        "ruin_within_estimate", "ruin_within_low", "ruin_within_high", "median_series_to_ruin_estimate",
-        "median_series_to_ruin_low", "median_series_to_ruin_high"};
+    const std::vector<std::string> expected_header{"win",
+                                                   "bets",
+                                                   "bankroll",
+                                                   "rule",
+                                                   "series",
+                                                   "target",
+                                                   "series_lost",
+                                                   "mean_gain",
+                                                   "ruin_within",
+                                                   "median_series_to_ruin",
+                                                   "quantile_90_series_to_ruin",
+                                                   "quantile_99_series_to_ruin",
+                                                   "mean_series_to_ruin",
+                                                   "target_first",
+                                                   "mean_series_to_end",
+                                                   "risk",
+                                                   "smallest_bankroll",
+                                                   "this_path_ruin_series",
+                                                   "this_path_percentile",
+                                                   "players",
+                                                   "ruin_within_estimate",
+                                                   "ruin_within_low",
+                                                   "ruin_within_high",
+                                                   "median_series_to_ruin_estimate",
+                                                   "median_series_to_ruin_low",
+                                                   "median_series_to_ruin_high"};
     EXPECT_EQ(header, expected_header);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i]);
