@@ -50,11 +50,13 @@ std::variant<std::optional<this_path_ruin>, refusal> this_path_ruin_of(const tab
         return refusal{"this generator's path is ruined past series 2^64"};
     }
     const auto at = static_cast<std::uint64_t>(*series);
+    // A ruin too far out for an exact chance is still given, without its place among players.
     const std::variant<double, refusal> ruined = ruin_probability_within(rules, at);
-    if (const auto* why = std::get_if<refusal>(&ruined)) {
-        return *why;
+    this_path_ruin ruin{at, std::nullopt};
+    if (const double* chance = std::get_if<double>(&ruined)) {
+        ruin.sooner_than_percent = 100 * (1 - *chance);
     }
-    return std::optional<this_path_ruin>{this_path_ruin{at, 100 * (1 - std::get<double>(ruined))}};
+    return std::optional<this_path_ruin>{ruin};
 }
 
 std::vector<std::uint64_t> chart_series_up_to(std::uint64_t last, std::size_t points) {

@@ -19,7 +19,8 @@ bool generator_plays(const table_rules& rules);
 
 // Where this generator's path ruins `rules`' bankroll (drawdown, or cover as drawdown at
 // bankroll - 2^bets + 2), counted from 1, and how many players in percent are ruined later:
-// 100 x (1 - P(ruined within that series)). None when the path never gets so low.
+// 100 x (1 - P(ruined within that series)), unless that has no exact answer. None when the
+// path never gets so low.
 std::variant<std::optional<this_path_ruin>, refusal> this_path_ruin_of(const table_rules& rules,
                                                                        const generator_path& path);
 

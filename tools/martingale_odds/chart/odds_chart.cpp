@@ -66,7 +66,9 @@ std::variant<odds_chart, refusal> survival_chart(const answered& answers,
     const table_rules& rules = row.rules;
     // The exact curve reaches this generator's ruin too, when that lies past the last series.
     std::uint64_t last = chart_series.empty() ? 1 : chart_series.back();
-    if (row.this_path) {
+    // (Placed among the players, it lies where the exact chances reach.)
+    const bool path_placed = row.this_path && row.this_path->sooner_than_percent;
+    if (path_placed) {
         last = std::max(last, row.this_path->series + row.this_path->series / 5);
     }
     odds_chart chart;
@@ -99,7 +101,7 @@ std::variant<odds_chart, refusal> survival_chart(const answered& answers,
         const std::uint64_t median = row.exact.median_series_to_ruin->series;
         s += mark(static_cast<double>(median), "median " + std::to_string(median), "\"#2f8f2f\"", 1);
     }
-    if (row.this_path) {
+    if (path_placed) {
         s += mark(static_cast<double>(row.this_path->series),
                   "this generator: ruined at " + std::to_string(row.this_path->series), "\"#c03020\"", 2);
     }

@@ -20,10 +20,11 @@ struct players_estimate {
 };
 
 // Where this generator's one path is ruined, for the program's game: at the series, counted
-// from 1, and the share of all players, in percent, who are ruined later.
+// from 1, and the share of all players, in percent, who are ruined later (none when that
+// series lies too far out for an exact answer).
 struct this_path_ruin {
     std::uint64_t series = 0;
-    double sooner_than_percent = 0;
+    std::optional<double> sooner_than_percent;
 };
 
 // Everything said of one rule set.

@@ -65,7 +65,8 @@ std::vector<keyed_cell> row_cells(const answer_row& row, const answer_rows& all)
         {"risk", row.smallest_bankroll ? optional_cell(all.risk, number) : table_cell{}},
         {"smallest_bankroll", optional_cell(row.smallest_bankroll, whole)},
         {"this_path_ruin_series", row.this_path ? whole(row.this_path->series) : table_cell{}},
-        {"this_path_percentile", row.this_path ? number(row.this_path->sooner_than_percent) : table_cell{}},
+        {"this_path_percentile",
+         row.this_path ? optional_cell(row.this_path->sooner_than_percent, number) : table_cell{}},
         {"players", optional_cell(row.players, whole)},
     };
     for (const players_estimate& estimate : row.estimates) {

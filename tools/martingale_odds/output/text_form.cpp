@@ -134,9 +134,10 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
                                             series_count(*rules.series) + " at most " + number_text(*all.risk));
     }
     if (row.this_path) {
+        const auto& percent = row.this_path->sooner_than_percent;
         block.line("this generator's path", "ruined at series " + std::to_string(row.this_path->series) +
-                                                ", sooner than " + number_text(row.this_path->sooner_than_percent) +
-                                                "% of players");
+                                                (percent ? ", sooner than " + number_text(*percent) + "% of players"
+                                                         : ", too far out to place among all players exactly"));
     }
     return block.text();
 }

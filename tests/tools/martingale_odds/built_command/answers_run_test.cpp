@@ -77,14 +77,17 @@ std::string json_value(const std::vector<std::string>& arguments, const std::str
 
 // The series, numbered from 0, of martingale-lines --ruin `bankroll`.
 std::uint64_t lines_ruin_series(std::uint64_t bankroll) {
-    const finished_run run = run_command({"--ruin", std::to_string(bankroll)}, child_process::inherited, MARTINGALE_LINES);
+    const finished_run run =
+        run_command({"--ruin", std::to_string(bankroll)}, child_process::inherited, MARTINGALE_LINES);
     const std::size_t at = run.output.find("\nseries: ");
     return at == std::string::npos ? 0 : std::stoull(run.output.substr(at + 9));
 }
 
 TEST(OddsAnswers, ThisGeneratorsRuinIsTheSeriesAfterMartingaleLinesSeriesNumber) {
+    // 1403 and 1404 lie either side of a record low of the path (its capital after series
+    // number 644 is -1403).
     for (const std::uint64_t bankroll : {std::uint64_t{1}, std::uint64_t{1000}, std::uint64_t{1403},
-                                         std::uint64_t{1404}, std::uint64_t{1'000'000}, std::uint64_t{1'000'000'000}}) {
+                                         std::uint64_t{1404}, std::uint64_t{2287}, std::uint64_t{5000}}) {
         SCOPED_TRACE(bankroll);
         const std::uint64_t series = lines_ruin_series(bankroll);
         ASSERT_GT(series, 0u);
@@ -92,8 +95,9 @@ TEST(OddsAnswers, ThisGeneratorsRuinIsTheSeriesAfterMartingaleLinesSeriesNumber)
                   std::to_string(series + 1));
         // A cover player stakes a whole series of 1023 units: ruined where a drawdown player
         // with 1022 units less is.
-        EXPECT_EQ(json_value({"--bankroll", std::to_string(bankroll + 1022), "--rule", "cover"}, "this_path_ruin_series"),
-                  std::to_string(series + 1));
+        EXPECT_EQ(
+            json_value({"--bankroll", std::to_string(bankroll + 1022), "--rule", "cover"}, "this_path_ruin_series"),
+            std::to_string(series + 1));
     }
     // Only in the program's own game.
     EXPECT_TRUE(json_value({"--bankroll", "1000", "--win", "single-zero"}, "this_path_ruin_series").starts_with("no "));
@@ -101,8 +105,8 @@ TEST(OddsAnswers, ThisGeneratorsRuinIsTheSeriesAfterMartingaleLinesSeriesNumber)
 }
 
 TEST(OddsAnswers, SweepsGiveOneRowPerRuleSetInEveryForm) {
-    const std::vector<std::string> sweep{"--win", "fair,single-zero", "--bets", "1,10", "--bankroll", "1023,2047",
-                                         "--series", "1000"};
+    const std::vector<std::string> sweep{"--win",      "fair,single-zero", "--bets",   "1,10",
+                                         "--bankroll", "1023,2047",        "--series", "1000"};
     std::vector<std::string> json_arguments = sweep;
     json_arguments.insert(json_arguments.end(), {"--format", "json"});
     const finished_run json = run_command(json_arguments);
@@ -125,7 +129,8 @@ TEST(OddsAnswers, SweepsGiveOneRowPerRuleSetInEveryForm) {
     std::istringstream lines{csv.output};
     std::string header;
     std::getline(lines, header);
-    EXPECT_TRUE(header.starts_with("win,bets,bankroll,rule,series,target,series_lost,mean_gain,ruin_within,")) << header;
+    EXPECT_TRUE(header.starts_with("win,bets,bankroll,rule,series,target,series_lost,mean_gain,ruin_within,"))
+        << header;
     std::size_t rows = 0;
     for (std::string line; std::getline(lines, line);) {
         ++rows;
@@ -149,8 +154,8 @@ TEST(OddsAnswers, EndsWith141OnceTheReaderGoes) {
         output.close_read();
         std::vector<std::string> arguments{"-c", "trap '' PIPE; exec \"$0\" \"$@\"", MARTINGALE_ODDS};
         arguments.insert(arguments.end(), question.begin(), question.end());
-        const finished_run run = ignored ? run_command(arguments, output.write, "/bin/sh")
-                                         : run_command(question, output.write);
+        const finished_run run =
+            ignored ? run_command(arguments, output.write, "/bin/sh") : run_command(question, output.write);
         if (ignored) {
             EXPECT_EQ(run.exit_code, 141) << describe_wait_status(run.status);
         } else {
@@ -226,7 +231,8 @@ TEST_F(OddsChart, OneRuleSetAndASweepAreDrawnWhole) {
 }
 
 TEST_F(OddsChart, AChartThatCannotBeMadeIsKnownBeforeAnyAnswer) {
-    const finished_run run = run_command({"--bankroll", "1000", "--chart", (folder_ / "no/such/folder/x.png").string()});
+    const finished_run run =
+        run_command({"--bankroll", "1000", "--chart", (folder_ / "no/such/folder/x.png").string()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(run.errors.starts_with("martingale-odds: ")) << run.errors;

@@ -48,6 +48,7 @@ answer_rows fixed_answers() {
     cover.exact.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, 1234.5};
     cover.exact.target_first = 0.98;
     cover.exact.mean_series_to_end = 51.5;
+    cover.this_path = this_path_ruin{10830533868, std::nullopt};
     answers.rows.push_back(cover);
     return answers;
 }
@@ -82,7 +83,8 @@ TEST(OddsForms, TextIsLabelledLinesWithTheExactFigures) {
         "median series of ruin       beyond series 1000000000000\n"
         "mean series of ruin         1234.5\n"
         "target first                0.98 (1 in 1.02)\n"
-        "mean series to end          51.5 series\n";
+        "mean series to end          51.5 series\n"
+        "this generator's path       ruined at series 10830533868, too far out to place among all players exactly\n";
     EXPECT_EQ(text_form(fixed_answers()), expected);
 }
 
@@ -129,7 +131,8 @@ TEST(OddsForms, JsonIsOneObjectPerRuleSetWithTheKeysThatApply) {
     EXPECT_EQ(cover.at("target_first"), "0.98");
     EXPECT_EQ(cover.at("mean_series_to_end"), "51.5");
     EXPECT_FALSE(cover.contains("series"));
-    EXPECT_FALSE(cover.contains("this_path_ruin_series"));
+    EXPECT_EQ(cover.at("this_path_ruin_series"), "10830533868");
+    EXPECT_FALSE(cover.contains("this_path_percentile"));
 }
 
 TEST(OddsForms, JsonCheckerRefusesWhatIsNotJson) {
