@@ -18,6 +18,7 @@ for tool in awk basename bash cat dirname env grep mkdir; do
 done
 cp "$source_dir/test-all" "$scratch/repo/test-all"
 cp "$source_dir/.ci/run" "$scratch/repo/.ci/run"
+cp "$source_dir/.ci/packages" "$scratch/repo/.ci/packages"
 
 # dpkg-query -W -f='${Package} ${Status}\n' PACKAGE...: the packages in STUB_INSTALLED are
 # installed; STUB_LEFT holds PACKAGE=STATUS words, with _ for the blanks of the status, for
@@ -209,10 +210,24 @@ for arguments in "--install" "''" "--dry-run --bogus" "--dry-run --dry-run"; do
     grep -q '^usage: ' <<<"$output" || fail "no usage line with arguments $arguments: $output"
 done
 
-# CI names the same packages as the script.
-ci_packages=$(sed -n '/^packages=(/,/)$/p' "$source_dir/.ci/run")
-script_packages=$(sed -n '/^packages=(/,/)$/p' "$source_dir/test-all")
-expect "packages of .ci/run" "$script_packages" "$ci_packages"
+# The packages are those of .ci/packages, one a line after its comments, in its order; a last
+# line without its line end counts too.
+listed=$(sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' "$source_dir/.ci/packages" | tr '\n' ' ')
+expect "the packages of .ci/packages" "${listed% }" "$all_packages"
+printf '%s' "$(cat "$source_dir/.ci/packages")" >"$scratch/repo/.ci/packages"
+export STUB_UID=1000 STUB_INSTALLED=""
+run test-all --dry-run
+expect "the packages of a list without its last line end" "sudo apt-get install $all_packages" \
+    "$(sed -n 's/^test-all: everything, installed by hand: //p' <<<"$output")"
+cp "$source_dir/.ci/packages" "$scratch/repo/.ci/packages"
+
+# Every package that the steps' table in docs/developing.md says a step needs is in the list.
+needed=$(awk -F'|' '/^\| step \| what it does/ { table = 1; next } table && !/^\|/ { exit } table { print $4 }' \
+    "$source_dir/docs/developing.md" | grep -o '`[^`]*`' | tr -d '`' | tr ' ' '\n' | grep -E '^[a-z0-9][a-z0-9+.-]+$')
+for package in $needed; do
+    [[ " $all_packages " == *" $package "* ]] || fail "docs/developing.md names $package for a step; .ci/packages lacks it"
+done
+[ -n "$needed" ] || fail "no package found in the steps' table of docs/developing.md"
 
 # The README's install-by-hand line is the one the dry run prints, and its test command is the
 # script.

@@ -1,10 +1,13 @@
-// The built program, run as a process, when its output fails: it runs on, silent.
+// The built program, run as a process, when its output fails: it runs on, silent; past a
+// file size limit it ends by SIGXFSZ, as any program that passes one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <thread>
@@ -36,6 +39,23 @@ TEST(Program, KeepsRunningSilentlyWhenOutputFails) {
         EXPECT_EQ(read_until(errors.read, std::numeric_limits<std::size_t>::max(), from_now(patience)), "");
     }
     close(full);
+}
+
+// The program keeps SIGXFSZ at its default: a file size limit ends it there, having written
+// up to the limit.
+TEST(Program, EndsBySigxfszPastAFileSizeLimit) {
+    const std::string path = testing::TempDir() + "martingale_file_size_limit_" + std::to_string(getpid());
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0) << path;
+    child_process program{WITH_FILE_SIZE_LIMIT, {"1000", program_path}, plain_environment, file, STDERR_FILENO};
+    const std::optional<int> status = program.wait_for(patience);
+    close(file);
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(path, ignored);
+    unlink(path.c_str());
+    ASSERT_TRUE(status) << "still running past the limit";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGXFSZ) << describe_wait_status(*status);
+    EXPECT_EQ(size, 1000u);
 }
 
 }  // namespace

@@ -18,6 +18,16 @@
 // -h and --help ask for the help and --version for the version, in every tool; the help is
 // looked for before anything else is judged, so it wins wherever it stands (except as the
 // value of an option, or after --), and the version wins over any refusal.
+//
+// A tool's main, with the texts of tool_messages.h and the writers of tool_answers.h:
+//   constexpr command_line::option options[] = {{"every", true}, {"output", true, 'o'}};
+//   const command_line::reading read = command_line::read_arguments(options, arguments);
+//   asked::help     -> return write_answer(tool, "help", help_text(tool, description));
+//   asked::version  -> return write_answer(tool, "version", version_text(tool));
+//   asked::refused  -> return refuse(tool, read.refusal);
+//   asked::run      -> read.value("every"), read.operands, ...; a value the tool itself
+//                      refuses goes to refuse(tool, ...) with the value shown through
+//                      shown_argument().
 namespace command_line {
 
 // One option of a tool.
@@ -37,7 +47,7 @@ enum class asked {
 
 // One option as it was given.
 struct given_option {
-    std::string_view name;  // the long name, as in the table
+    std::string_view name;  // the long name: the table's own, which must outlive the reading
     std::string spelled;    // as the command line wrote it, for messages: "-o", "--output"
     std::string value;      // empty for an option that takes none
 };

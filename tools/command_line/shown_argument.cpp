@@ -51,7 +51,8 @@ std::string shown_argument(std::string_view argument) {
         plain = length != 0;
         at += length;
     }
-    if (plain && characters <= shown_argument_length) {
+    const bool blank_at_an_end = !argument.empty() && (argument.front() == ' ' || argument.back() == ' ');
+    if (plain && !argument.empty() && !blank_at_an_end && characters <= shown_argument_length) {
         return std::string{argument};
     }
     std::string shown = "\"";

@@ -3,10 +3,17 @@
 #include <charconv>
 #include <system_error>
 
+#include "command_line/option_grammar.h"
+#include "command_line/shown_argument.h"
 #include "simulation/period/bankroll_ruin.h"
 
 namespace martingale_lines {
 namespace {
+
+constexpr command_line::option options[] = {
+    {"every", true},
+    {"ruin", true},
+};
 
 // `text` as a number from 1 to `largest`, or an error message naming `what`.
 std::optional<std::uint64_t> read_number(const std::string& what, const std::string& text, std::uint64_t largest,
@@ -16,9 +23,10 @@ std::optional<std::uint64_t> read_number(const std::string& what, const std::str
     const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     if (!digits_only || stop != end) {
-        error = what + " is not a number of decimal digits: '" + text + "'";
+        error = what + " is not a number of decimal digits: " + command_line::shown_argument(text);
     } else if (failure == std::errc::result_out_of_range || value > largest) {
-        error = what + " is too large: " + text + " (at most " + std::to_string(largest) + ")";
+        error = what + " is too large: " + command_line::shown_argument(text) + " (at most " + std::to_string(largest) +
+                ")";
     } else if (value == 0) {
         error = what + " must be at least 1";
     } else {
@@ -33,38 +41,31 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
     parsed_command_line parsed;
     request& asked = parsed.asked;
     std::string& error = parsed.error;
-    std::vector<std::string> numbers;
-    bool every_given = false;
-    for (std::size_t i = 0; i < arguments.size() && error.empty(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "-h" || argument == "--help") {
+    const command_line::reading read = command_line::read_arguments(options, arguments);
+    switch (read.what) {
+        case command_line::asked::help:
             asked.help = true;
-        } else if (argument == "--every" || argument == "--ruin") {
-            if (i + 1 == arguments.size()) {
-                error = argument + " needs a value";
-            } else if (argument == "--every") {
-                if (every_given) {
-                    error = "--every given twice";
-                } else if (const auto k = read_number("K", arguments[++i], last_line, error)) {
-                    asked.every = *k;
-                    every_given = true;
-                }
-            } else if (asked.bankroll) {
-                error = "--ruin given twice";
-            } else {
-                asked.bankroll = read_number("B", arguments[++i], martingale::largest_bankroll, error);
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            error = "unknown option: " + argument;
-        } else {
-            numbers.push_back(argument);
+            return parsed;
+        case command_line::asked::version:
+            asked.version = true;
+            return parsed;
+        case command_line::asked::refused:
+            error = read.refusal;
+            return parsed;
+        case command_line::asked::run:
+            break;
+    }
+    const std::vector<std::string>& numbers = read.operands;
+    if (const auto every = read.value("every")) {
+        const auto k = read_number("K", *every, last_line, error);
+        if (!k) {
+            return parsed;
         }
+        asked.every = *k;
     }
-    if (!error.empty() || asked.help) {
-        return parsed;
-    }
-    if (asked.bankroll) {
-        if (every_given || !numbers.empty()) {
+    if (const auto ruin = read.value("ruin")) {
+        asked.bankroll = read_number("B", *ruin, martingale::largest_bankroll, error);
+        if (asked.bankroll && (read.given("every") || !numbers.empty())) {
             error = "--ruin takes no other argument";
         }
         return parsed;
@@ -74,7 +75,7 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
         return parsed;
     }
     if (numbers.size() > 2) {
-        error = "unexpected argument: " + numbers[2];
+        error = "unexpected argument: " + command_line::shown_argument(numbers[2]);
         return parsed;
     }
     const auto first = read_number("FIRST", numbers[0], last_line, error);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line/write_error.h"
+#include "command_line/file_size_limit.h"
+#include "command_line/tool_answers.h"
+#include "reporting/output_sink.h"
 #include "reporting/standard_output.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
@@ -17,6 +19,8 @@
 #include "tools/martingale_lines/ruin_answer.h"
 
 namespace {
+
+constexpr command_line::tool_identity tool{"martingale-lines", martingale_lines::usage_line};
 
 constexpr const char* description =
     "Writes lines FIRST to FIRST+COUNT-1 of martingale's output, numbered from 1 as\n"
@@ -30,6 +34,7 @@ constexpr const char* description =
     "              martingale's one path; the stake of the series in progress is not\n"
     "              counted against the bankroll\n"
     "  -h, --help  show this help\n"
+    "  --version   show the version\n"
     "Exit status: 0 once done, 1 when a write fails, 2 for a bad command line, 141 when the\n"
     "reader has gone.\n";
 
@@ -44,14 +49,18 @@ int say(const std::string& message, int status) {
 int main(int argc, char** argv) {
     using namespace martingale;
     using namespace martingale_lines;
+    // Past a file size limit a write fails and is reported, as on a full disk.
+    command_line::fail_writes_past_the_file_size_limit();
     const parsed_command_line parsed = parse_command_line({argv + 1, argv + argc});
     if (!parsed.error.empty()) {
-        return say(parsed.error + "\n" + usage_line, 2);
+        return command_line::refuse(tool, parsed.error);
     }
     const request& asked = parsed.asked;
     if (asked.help) {
-        std::cout << usage_line << '\n' << description << std::flush;
-        return std::cout ? 0 : say("cannot write the help", 1);
+        return command_line::write_answer(tool, "help", command_line::help_text(tool, description));
+    }
+    if (asked.version) {
+        return command_line::write_answer(tool, "version", command_line::version_text(tool));
     }
 
     // The period's table, in static storage as in the program: zeroed pages that are only
@@ -76,7 +85,7 @@ int main(int argc, char** argv) {
         out.write_out_rest();
     }
     if (out.bad()) {
-        return say("cannot write: " + command_line::last_write_error(), 1);
+        return say("cannot write: " + describe(standard_output_sink().failure()), 1);
     }
     if (end == lines_end::last_line_written) {
         // A stride's last line may fall short of last_line: say the one written.

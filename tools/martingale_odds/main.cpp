@@ -11,11 +11,11 @@
 #include "command_line/file_size_limit.h"
 #include "command_line/tool_answers.h"
 #include "command_line/tool_messages.h"
-#include "command_line/write_error.h"
 #include "martingale_odds/answering/answering.h"
 #include "martingale_odds/command_line/command_line.h"
 #include "martingale_odds/output/table_forms.h"
 #include "martingale_odds/output/text_form.h"
+#include "reporting/output_sink.h"
 #include "reporting/standard_output.h"
 #ifndef _WIN32
 #include "martingale_odds/chart/chart_drawing.h"
@@ -71,12 +71,11 @@ int say(const std::string& message, int status) {
 int write_answers(const std::string& text) {
     command_line::fail_writes_past_the_file_size_limit();
     output_stream& out = standard_output();
-    errno = 0;
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.bad()) {
         out.write_out_rest();
     }
-    return out.bad() ? say("cannot write: " + command_line::last_write_error(), 1) : 0;
+    return out.bad() ? say("cannot write: " + describe(standard_output_sink().failure()), 1) : 0;
 }
 
 std::string answers_text(const answer_rows& answers, output_form form) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "command_line/option_grammar.h"
+#include "command_line/shown_argument.h"
 #include "plot_capital/chart_file/chart_target.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
@@ -9,6 +11,13 @@
 namespace plot_capital {
 
 namespace {
+
+constexpr command_line::option option_table[] = {
+    {"output", true, 'o'},
+    {"format", true},
+    {"first-line", true},
+    {"every", true},
+};
 
 // Whether `text` is a number from 1 to `highest` in decimal digits alone, read into `value`.
 bool read_count(const std::string& text, std::int64_t highest, std::int64_t& value) {
@@ -52,89 +61,66 @@ chart_format format_for(const std::string& output, std::optional<chart_format> a
     return named ? *named : *asked;
 }
 
-// Whether arguments[i] is the option `short_name` (none when empty) or `long_name`, given
-// with its value as "-o FILE", "-oFILE", "--output FILE" or "--output=FILE". If it is, sets
-// `value`, leaves `i` on the option's last argument, and sets `error` when the value is
-// missing.
-bool option_value(const std::vector<std::string>& arguments, std::size_t& i, const std::string& short_name,
-                  const std::string& long_name, std::string& value, std::string& error) {
-    const std::string& argument = arguments[i];
-    if (!short_name.empty() && argument.starts_with(short_name) && argument.size() > short_name.size()) {
-        value = argument.substr(short_name.size());
-        return true;
-    }
-    if (argument.starts_with(long_name + "=")) {
-        value = argument.substr(long_name.size() + 1);
-        return true;
-    }
-    if (argument != short_name && argument != long_name) {
-        return false;
-    }
-    if (i + 1 == arguments.size()) {
-        error = argument + " needs a value";
-        return true;
-    }
-    value = arguments[++i];
-    return true;
-}
-
 }  // namespace
 
 std::string usage_line() {
-    return "usage: plot-capital [-h] [-o FILE] [--format " + format_names("", "|", "|") +
+    return "usage: plot-capital [-h] [--version] [-o FILE] [--format " + format_names("", "|", "|") +
            "] [--first-line N] [--every K] [INPUT]";
 }
 
 parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
     parsed_command_line parsed;
     options& o = parsed.chosen;
-    bool only_files = false;
-    std::optional<chart_format> asked_format;
-    bool output_given = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string value;
-        const auto take_value = [&](const std::string& short_name, const std::string& long_name) {
-            return option_value(arguments, i, short_name, long_name, value, parsed.error);
-        };
-        if (only_files || argument == "-" || !argument.starts_with("-")) {
-            if (o.input) {
-                parsed.error = "more than one input file";
-                return parsed;
-            }
-            o.input = argument;
-        } else if (argument == "--") {
-            only_files = true;
-        } else if (argument == "-h" || argument == "--help") {
+    std::string& error = parsed.error;
+    const command_line::reading read = command_line::read_arguments(option_table, arguments);
+    switch (read.what) {
+        case command_line::asked::help:
             o.help = true;
-        } else if (take_value("-o", "--output")) {
-            o.output = value;
-            output_given = true;
-            if (parsed.error.empty() && value.empty()) {
-                parsed.error = argument + " needs a file name";
-            }
-        } else if (take_value("", "--format")) {
-            asked_format = format_named(value);
-            if (parsed.error.empty() && !asked_format) {
-                parsed.error = "--format takes " + format_names("", ", ", " or ") + ", not '" + value + "'";
-            }
-        } else if (take_value("", "--first-line")) {
-            if (parsed.error.empty() && !read_count(value, max_first_line, o.first_line)) {
-                parsed.error = "--first-line takes a line number from 1 to " + std::to_string(max_first_line) +
-                               ", not '" + value + "'";
-            }
-        } else if (take_value("", "--every")) {
-            if (parsed.error.empty() && !read_count(value, max_every, o.every)) {
-                parsed.error =
-                    "--every takes a number of lines from 1 to " + std::to_string(max_every) + ", not '" + value + "'";
-            }
-        } else {
-            parsed.error = "unknown option " + argument;
+            return parsed;
+        case command_line::asked::version:
+            o.version = true;
+            return parsed;
+        case command_line::asked::refused:
+            error = read.refusal;
+            return parsed;
+        case command_line::asked::run:
+            break;
+    }
+    if (read.operands.size() > 1) {
+        error = "more than one input file";
+        return parsed;
+    }
+    if (!read.operands.empty()) {
+        o.input = read.operands.front();
+    }
+    if (const command_line::given_option* output = read.find("output")) {
+        if (output->value.empty()) {
+            error = output->spelled + " needs a file name";
+            return parsed;
         }
-        if (!parsed.error.empty()) {
+        o.output = output->value;
+    }
+    std::optional<chart_format> asked_format;
+    if (const auto format = read.value("format")) {
+        asked_format = format_named(*format);
+        if (!asked_format) {
+            error =
+                "--format takes " + format_names("", ", ", " or ") + ", not " + command_line::shown_argument(*format);
             return parsed;
         }
     }
+    if (const auto first_line = read.value("first-line");
+        first_line && !read_count(*first_line, max_first_line, o.first_line)) {
+        error = "--first-line takes a line number from 1 to " + std::to_string(max_first_line) + ", not " +
+                command_line::shown_argument(*first_line);
+        return parsed;
+    }
+    if (const auto every = read.value("every"); every && !read_count(*every, max_every, o.every)) {
+        error = "--every takes a number of lines from 1 to " + std::to_string(max_every) + ", not " +
+                command_line::shown_argument(*every);
+        return parsed;
+    }
+    const bool output_given = read.given("output");
     // Without -o the default name follows --format: capital.svg for --format svg.
     if (!output_given && asked_format) {
         o.output = "capital." + std::string(name_of(*asked_format));

@@ -9,7 +9,7 @@
 
 namespace plot_capital {
 
-// "usage: plot-capital [-h] [-o FILE] [--format png|svg|pdf] [--first-line N] [--every K] [INPUT]"
+// "usage: plot-capital [-h] [--version] [-o FILE] [--format png|svg|pdf] [--first-line N] [--every K] [INPUT]"
 std::string usage_line();
 
 struct options {
@@ -19,10 +19,13 @@ struct options {
     std::int64_t first_line = 1;
     std::int64_t every = 1;  // the input holds every K-th line of the program's output
     bool help = false;
+    bool version = false;
 };
 
-// The options, or an error message for bad usage (an unknown option, a missing or bad value,
-// more than one file, a chart whose format is unknown or contradicts --format).
+// The options, or an error message for bad usage (an unknown option, an option given twice, a
+// missing or bad value, more than one file, a chart whose format is unknown or contradicts
+// --format), read by the tools' one grammar: -o FILE, -oFILE, --output FILE, --output=FILE,
+// -- before an INPUT that begins with '-', -h, --help and --version anywhere.
 struct parsed_command_line {
     options chosen;
     std::string error;

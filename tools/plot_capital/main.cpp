@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/tool_answers.h"
 #include "plot_capital/chart_file/chart_file.h"
 #include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
@@ -51,7 +52,8 @@ std::string description() {
            "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
            "  --every K           the input holds every K-th line of the program's output from\n"
            "                      there, as martingale-lines --every K writes them (default: 1)\n"
-           "  -h, --help          show this help\n";
+           "  -h, --help          show this help\n"
+           "  --version           show the version\n";
 }
 
 // The input, named in messages as Unix tools name theirs: the file's name as given, or
@@ -139,22 +141,21 @@ void draw(const options& chosen) {
 }
 
 int run(const std::vector<std::string>& arguments) {
+    const std::string usage = usage_line();
+    const command_line::tool_identity tool{"plot-capital", usage};
     const parsed_command_line parsed = parse_command_line(arguments);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "plot-capital: %s\n%s\n", parsed.error.c_str(), usage_line().c_str());
-        return 2;
+        return command_line::refuse(tool, parsed.error);
     }
+    // The help and the version are what was asked for: lost, they are a failure.
     if (parsed.chosen.help) {
-        // The help is what was asked for: lost, it is a failure.
-        const std::string help = usage_line() + "\n" + description();
-        if (const int error = write_all(STDOUT_FILENO, help); error != 0) {
-            std::fprintf(stderr, "plot-capital: cannot write the help: %s\n", std::strerror(error));
-            return 1;
-        }
-        return 0;
+        return command_line::write_answer(tool, "help", command_line::help_text(tool, description()));
+    }
+    if (parsed.chosen.version) {
+        return command_line::write_answer(tool, "version", command_line::version_text(tool));
     }
     if (!parsed.chosen.input && isatty(STDIN_FILENO)) {
-        std::fprintf(stderr, "%s\n%s", usage_line().c_str(), description().c_str());
+        std::fprintf(stderr, "%s\n%s", usage.c_str(), description().c_str());
         return 2;
     }
     set_signal_actions();

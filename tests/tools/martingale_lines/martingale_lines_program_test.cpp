@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -25,6 +28,7 @@ namespace {
 
 const std::string lines_path = MARTINGALE_LINES;
 const std::string program_path = MARTINGALE_PROGRAM;
+const std::string file_size_limit_path = WITH_FILE_SIZE_LIMIT;
 const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
 constexpr auto patience = std::chrono::seconds{120};  // for the sanitized build on a small, busy machine
 constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
@@ -37,14 +41,13 @@ struct finished_run {
 
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-// The command run with `arguments` to its end, its standard output on `output_fd` (a pipe
+// `program` run with `arguments` to its end, its standard output on `output_fd` (a pipe
 // read here when it is child_process::inherited).
-finished_run run_lines(const std::vector<std::string>& arguments, int output_fd = child_process::inherited) {
+finished_run run_to_end(const std::string& program, const std::vector<std::string>& arguments, int output_fd) {
     pipe_ends output;
     pipe_ends errors;
     const bool read_output = output_fd == child_process::inherited;
-    child_process command{lines_path, arguments, plain_environment, read_output ? output.write : output_fd,
-                          errors.write};
+    child_process command{program, arguments, plain_environment, read_output ? output.write : output_fd, errors.write};
     output.close_write();
     errors.close_write();
     finished_run run;
@@ -59,6 +62,11 @@ finished_run run_lines(const std::vector<std::string>& arguments, int output_fd 
     }
     run.status = *status;
     return run;
+}
+
+// The command run with `arguments` to its end, as run_to_end() runs it.
+finished_run run_lines(const std::vector<std::string>& arguments, int output_fd = child_process::inherited) {
+    return run_to_end(lines_path, arguments, output_fd);
 }
 
 std::vector<std::string> arguments_of(std::uint64_t first, std::uint64_t count, std::uint64_t every) {
@@ -297,6 +305,12 @@ TEST(MartingaleLines, AFailedWriteIsReportedWithExit1) {
 TEST(MartingaleLines, ABadCommandLineWritesNothingAndExits2) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{},
+                                               {"\x1b[2J"},
+                                               {"--every", "1\n\x1b]0;x\x07", "1"},
+                                               {"1", "2", "\r\n"},
+                                               {"--\x1b[31m"},
+                                               {std::string(100'000, '7')},
+                                               {"--every=2", "--every=2", "1"},
                                                {"0"},
                                                {"1", "0"},
                                                {"18446744073709551616"},
@@ -311,16 +325,183 @@ TEST(MartingaleLines, ABadCommandLineWritesNothingAndExits2) {
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors.rfind("martingale-lines: ", 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find("\nusage: martingale-lines "), std::string::npos) << run.errors;
+        // One line of what is wrong and the usage line: no argument's control character
+        // reaches the terminal, and none is shown at length.
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        EXPECT_EQ(run.errors.find_first_of("\x1b\r\x07"), std::string::npos) << run.errors;
+        EXPECT_LT(run.errors.size(), 600u);
     }
 }
 
 TEST(MartingaleLines, HelpShowsTheUsageAndEveryOption) {
     const finished_run run = run_lines({"--help"});
     EXPECT_EQ(exit_status(run.status), 0);
-    EXPECT_EQ(run.output.rfind("usage: martingale-lines [--every K] FIRST [COUNT] | --ruin B | --help\n", 0), 0u);
-    for (const char* option : {"--every K", "--ruin B", "-h, --help"}) {
+    EXPECT_EQ(
+        run.output.rfind("usage: martingale-lines [--every K] FIRST [COUNT] | --ruin B | --help | --version\n", 0), 0u);
+    for (const char* option : {"--every K", "--ruin B", "-h, --help", "--version"}) {
         EXPECT_NE(run.output.find(std::string{"  "} + option), std::string::npos) << option;
     }
+}
+
+}  // namespace
+}  // namespace martingale
+
+namespace martingale {
+namespace {
+
+// A file the test reads back, removed at the end.
+struct output_file {
+    std::string path = testing::TempDir() + "martingale_lines_output_" + std::to_string(getpid());
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+
+    ~output_file() {
+        close(fd);
+        unlink(path.c_str());
+    }
+    std::string text() const {
+        std::string text;
+        char chunk[4096];
+        for (ssize_t n; (n = pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()))) > 0;) {
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+};
+
+// Under a file size limit (ulimit -f) the command writes up to the limit, then says that the
+// file is too large and exits 1, as for a full disk, instead of ending by SIGXFSZ unheard.
+TEST(MartingaleLines, AFileSizeLimitIsAFailedWrite) {
+    const std::string help = run_lines({"--help"}).output;
+    const std::string version = run_lines({"--version"}).output;
+    ASSERT_GT(help.size(), 100u);
+    const std::string& stream = program_stream::shared().text;
+    struct limited {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::size_t limit;
+        std::string error;
+        std::string kept;
+    };
+    const std::vector<limited> cases{
+        {"lines without end, cut inside the second buffer",
+         {"1"},
+         1000,
+         "cannot write: File too large",
+         stream.substr(0, 1000)},
+        {"lines cut at a buffer's end", {"1"}, 1024, "cannot write: File too large", stream.substr(0, 1024)},
+        {"the last partial buffer", {"1", "3"}, 0, "cannot write: File too large", ""},
+        {"a stride", {"--every", "1000", "1", "100"}, 700, "cannot write: File too large", ""},
+        {"a ruin", {"--ruin", "5"}, 0, "cannot write: File too large", ""},
+        {"the help", {"--help"}, 0, "cannot write the help: File too large", ""},
+        {"the help cut", {"-h"}, 100, "cannot write the help: File too large", help.substr(0, 100)},
+        {"the version", {"--version"}, 0, "cannot write the version: File too large", ""},
+    };
+    for (const limited& c : cases) {
+        SCOPED_TRACE(c.what);
+        const output_file file;
+        ASSERT_GE(file.fd, 0) << file.path;
+        std::vector<std::string> arguments{std::to_string(c.limit), lines_path};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const finished_run run = run_to_end(file_size_limit_path, arguments, file.fd);
+        EXPECT_EQ(exit_status(run.status), 1) << describe_wait_status(run.status);
+        EXPECT_EQ(run.errors, "martingale-lines: " + c.error + "\n");
+        const std::string kept = file.text();
+        if (c.arguments[0] == "--every") {
+            // A stride's lines, whole buffers of them, up to the limit.
+            EXPECT_EQ(kept, run_lines(c.arguments).output.substr(0, c.limit));
+        } else {
+            EXPECT_TRUE(kept == c.kept) << kept.size() << " bytes kept, " << c.kept.size() << " expected";
+        }
+    }
+    // Within the limit, all is written as without one.
+    const output_file file;
+    const finished_run within = run_to_end(file_size_limit_path, {"100000", lines_path, "--version"}, file.fd);
+    EXPECT_EQ(exit_status(within.status), 0) << describe_wait_status(within.status) << within.errors;
+    EXPECT_EQ(file.text(), version);
+}
+
+// The help and the version are written as the lines are: a failed write is said with the
+// system's reason and exit 1, a reader that has gone ends the command as it ends the lines,
+// and a full non-blocking pipe is waited for.
+TEST(MartingaleLines, TheHelpAndTheVersionAreWrittenAsTheLinesAre) {
+    const std::string help = run_lines({"--help"}).output;
+    EXPECT_EQ(help.rfind("usage: martingale-lines ", 0), 0u) << help;
+    EXPECT_EQ(run_lines({"--version"}).output.rfind("martingale-lines ", 0), 0u);
+
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    struct failure {
+        std::vector<std::string> arguments;
+        int output;
+        std::string error;
+    };
+    for (const failure& c : std::vector<failure>{
+             {{"--help"}, full, "cannot write the help: No space left on device"},
+             {{"--every", "0", "-h"}, full, "cannot write the help: No space left on device"},
+             {{"--version"}, full, "cannot write the version: No space left on device"},
+             {{"--help"}, child_process::closed, "cannot write the help: Bad file descriptor"},
+             {{"--version"}, child_process::closed, "cannot write the version: Bad file descriptor"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const finished_run run = run_lines(c.arguments, c.output);
+        EXPECT_EQ(exit_status(run.status), 1) << describe_wait_status(run.status);
+        EXPECT_EQ(run.errors, "martingale-lines: " + c.error + "\n");
+    }
+    close(full);
+
+    struct reader_gone {
+        const char* what;
+        std::string program;
+        std::vector<std::string> arguments;
+        int signal;  // or 0 for an exit with 141
+    };
+    for (const reader_gone& c : std::vector<reader_gone>{
+             {"the help", lines_path, {"--help"}, SIGPIPE},
+             {"the version", lines_path, {"--version"}, SIGPIPE},
+             {"the help, SIGPIPE ignored", "/bin/sh", {"-c", "trap '' PIPE; exec \"$0\" --help", lines_path}, 0},
+             {"the version, SIGPIPE ignored", "/bin/sh", {"-c", "trap '' PIPE; exec \"$0\" --version", lines_path}, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        pipe_ends output;
+        output.close_read();
+        pipe_ends errors;
+        child_process command{c.program, c.arguments, plain_environment, output.write, errors.write};
+        output.close_write();
+        errors.close_write();
+        const std::string said = read_until(errors.read, everything, from_now(patience));
+        const std::optional<int> status = command.wait_for(patience);
+        ASSERT_TRUE(status) << "still running after its reader went";
+        if (c.signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << describe_wait_status(*status);
+        } else {
+            EXPECT_EQ(exit_status(*status), 141) << describe_wait_status(*status);
+        }
+        EXPECT_EQ(said, "");
+    }
+
+    // A non-blocking pipe, full when the command starts, takes the whole help once read.
+    pipe_ends output;
+    ASSERT_GE(fcntl(output.write, F_SETPIPE_SZ, 4096), 0);
+    ASSERT_EQ(fcntl(output.write, F_SETFL, fcntl(output.write, F_GETFL) | O_NONBLOCK), 0);
+    const std::string filler(4096, 'f');
+    std::size_t filled = 0;
+    for (ssize_t n; (n = write(output.write, filler.data(), filler.size())) > 0;) {
+        filled += static_cast<std::size_t>(n);
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    pipe_ends errors;
+    child_process command{lines_path, {"--help"}, plain_environment, output.write, errors.write};
+    output.close_write();
+    errors.close_write();
+    // Long enough for a command that gives up on a full pipe to have done so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string read = read_until(output.read, everything, from_now(patience));
+    EXPECT_EQ(read.size(), filled + help.size());
+    EXPECT_TRUE(read.substr(std::min(filled, read.size())) == help);
+    EXPECT_EQ(read_until(errors.read, everything, from_now(patience)), "");
+    const std::optional<int> status = command.wait_for(patience);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(exit_status(*status), 0) << describe_wait_status(*status);
 }
 
 }  // namespace

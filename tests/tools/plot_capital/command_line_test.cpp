@@ -38,7 +38,6 @@ TEST(CommandLine, ReadsEveryFormOfEveryOption) {
         {{"-o", "--first-line", "--format=png"}, standard_input, "--first-line", 1, false},
         {{"--output", "-h", "--format=png"}, standard_input, "-h", 1, false},
         {{"--output==x.png"}, standard_input, "=x.png", 1, false},
-        {{"-o", "a.png", "-o", "b.png"}, standard_input, "b.png", 1, false},
         {{"--first-line", "1"}, standard_input, "capital.png", 1, false},
         {{"--first-line=1"}, standard_input, "capital.png", 1, false},
         {{"--first-line", "38"}, standard_input, "capital.png", 38, false},
@@ -46,6 +45,12 @@ TEST(CommandLine, ReadsEveryFormOfEveryOption) {
         {{"--first-line=100000000000000"}, standard_input, "capital.png", 100'000'000'000'000, false},
         {{"-h"}, standard_input, "capital.png", 1, true},
         {{"--help"}, standard_input, "capital.png", 1, true},
+        // The help wins wherever it stands, whatever else is wrong.
+        {{"--every", "0", "--help"}, standard_input, "capital.png", 1, true},
+        {{"a.txt", "b.txt", "-h"}, standard_input, "capital.png", 1, true},
+        {{"--colour", "-h"}, standard_input, "capital.png", 1, true},
+        {{"-o", "a.png", "-o", "b.png", "--help"}, standard_input, "capital.png", 1, true},
+        {{"--output=a.png", "--", "--help"}, "--help", "a.png", 1, false},
         {{"run.txt"}, "run.txt", "capital.png", 1, false},
         {{"-"}, "-", "capital.png", 1, false},
         {{"run.txt", "-o", "a.png", "--first-line=7"}, "run.txt", "a.png", 7, false},
@@ -66,8 +71,18 @@ TEST(CommandLine, ReadsEveryFormOfEveryOption) {
     }
 }
 
+TEST(CommandLine, GivesTheVersionUnlessTheHelpIsAsked) {
+    EXPECT_TRUE(parse_command_line({"--version"}).chosen.version);
+    EXPECT_TRUE(parse_command_line({"-o", "a.jpg", "--colour", "--version"}).chosen.version);
+    EXPECT_EQ(parse_command_line({"--colour", "--version"}).error, "");
+    EXPECT_FALSE(parse_command_line({"--version", "-h"}).chosen.version);
+    EXPECT_TRUE(parse_command_line({"--version", "-h"}).chosen.help);
+    EXPECT_FALSE(parse_command_line({"--", "--version"}).chosen.version);
+    EXPECT_FALSE(parse_command_line({}).chosen.version);
+}
+
 // A sample of every K-th line: the stride in either form, beside the first line and the
-// input, the last one given winning.
+// input.
 TEST(CommandLine, ReadsTheStrideOfASample) {
     const struct {
         std::vector<std::string> arguments;
@@ -80,7 +95,7 @@ TEST(CommandLine, ReadsTheStrideOfASample) {
         {{"--every=1074791487"}, 1, 1'074'791'487},
         {{"--every", "100000000000000"}, 1, 100'000'000'000'000},
         {{"--first-line", "219000000", "--every=1000"}, 219'000'000, 1000},
-        {{"run.txt", "--every", "3", "--every", "5"}, 1, 5},
+        {{"run.txt", "--every", "3", "--first-line=9"}, 9, 3},
     };
     for (const auto& c : cases) {
         const parsed_command_line parsed = parse_command_line(c.arguments);
@@ -113,7 +128,6 @@ TEST(CommandLine, TakesTheChartsFormatFromItsNameOrFromFormat) {
         {{"-o", "dir.svg/chart", "--format=png"}, "dir.svg/chart", chart_format::png},
         {{"--format", "svg"}, "capital.svg", chart_format::svg},
         {{"--format=pdf"}, "capital.pdf", chart_format::pdf},
-        {{"--format", "png", "--format", "svg"}, "capital.svg", chart_format::svg},
         // A descriptor has no name to go by: PNG unless asked.
         {{"-o", "-"}, "-", chart_format::png},
         {{"-o", "-", "--format", "svg"}, "-", chart_format::svg},
@@ -134,6 +148,7 @@ TEST(CommandLine, TakesTheChartsFormatFromItsNameOrFromFormat) {
 TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
     const std::string line_numbers = "--first-line takes a line number from 1 to 100000000000000, not ";
     const std::string strides = "--every takes a number of lines from 1 to 100000000000000, not ";
+    const std::string formats = "--format takes png, svg or pdf, not ";
     const std::string unknown_format = "cannot tell the chart's format from the name ";
     const std::string give_format = ": it must end in .png, .svg or .pdf (or give --format png, svg or pdf)";
     const struct {
@@ -145,44 +160,45 @@ TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
         {{"--first-line"}, "--first-line needs a value"},
         {{"in.txt", "--first-line"}, "--first-line needs a value"},
         {{"-o", ""}, "-o needs a file name"},
-        {{"--output="}, "--output= needs a file name"},
-        {{"--first-line", "0"}, line_numbers + "'0'"},
-        {{"--first-line=0"}, line_numbers + "'0'"},
-        {{"--first-line", "100000000000001"}, line_numbers + "'100000000000001'"},
-        {{"--first-line=100000000000001"}, line_numbers + "'100000000000001'"},
-        {{"--first-line", "-1"}, line_numbers + "'-1'"},
-        {{"--first-line", "+5"}, line_numbers + "'+5'"},
-        {{"--first-line", " 5"}, line_numbers + "' 5'"},
-        {{"--first-line", "5 "}, line_numbers + "'5 '"},
-        {{"--first-line", "12x"}, line_numbers + "'12x'"},
-        {{"--first-line", ""}, line_numbers + "''"},
-        {{"--first-line", "9223372036854775808"}, line_numbers + "'9223372036854775808'"},
+        {{"--output="}, "--output needs a file name"},
+        {{"-o="}, unknown_format + "=" + give_format},
+        {{"--first-line", "0"}, line_numbers + "0"},
+        {{"--first-line=0"}, line_numbers + "0"},
+        {{"--first-line", "100000000000001"}, line_numbers + "100000000000001"},
+        {{"--first-line=100000000000001"}, line_numbers + "100000000000001"},
+        {{"--first-line", "-1"}, line_numbers + "-1"},
+        {{"--first-line", "+5"}, line_numbers + "+5"},
+        {{"--first-line", " 5"}, line_numbers + "\" 5\""},
+        {{"--first-line", "5 "}, line_numbers + "\"5 \""},
+        {{"--first-line", "12x"}, line_numbers + "12x"},
+        {{"--first-line", ""}, line_numbers + "\"\""},
+        {{"--first-line", "9223372036854775808"}, line_numbers + "9223372036854775808"},
         {{"--every"}, "--every needs a value"},
-        {{"--every", "0"}, strides + "'0'"},
-        {{"--every=0"}, strides + "'0'"},
-        {{"--every", "100000000000001"}, strides + "'100000000000001'"},
-        {{"--every", "-3"}, strides + "'-3'"},
-        {{"--every", "+3"}, strides + "'+3'"},
-        {{"--every", "3k"}, strides + "'3k'"},
-        {{"--every", "1e6"}, strides + "'1e6'"},
-        {{"--every="}, strides + "''"},
-        {{"--every", "18446744073709551616"}, strides + "'18446744073709551616'"},
-        {{"--every7"}, "unknown option --every7"},
-        {{"--first-line5"}, "unknown option --first-line5"},
-        {{"--output-file", "a.png"}, "unknown option --output-file"},
-        {{"--out=a.png"}, "unknown option --out=a.png"},
-        {{"--colour"}, "unknown option --colour"},
-        {{"-x"}, "unknown option -x"},
-        {{"-help"}, "unknown option -help"},
+        {{"--every", "0"}, strides + "0"},
+        {{"--every=0"}, strides + "0"},
+        {{"--every", "100000000000001"}, strides + "100000000000001"},
+        {{"--every", "-3"}, strides + "-3"},
+        {{"--every", "+3"}, strides + "+3"},
+        {{"--every", "3k"}, strides + "3k"},
+        {{"--every", "1e6"}, strides + "1e6"},
+        {{"--every="}, strides + "\"\""},
+        {{"--every", "18446744073709551616"}, strides + "18446744073709551616"},
+        {{"--every7"}, "unknown option: --every7"},
+        {{"--first-line5"}, "unknown option: --first-line5"},
+        {{"--output-file", "a.png"}, "unknown option: --output-file"},
+        {{"--out=a.png"}, "unknown option: --out=a.png"},
+        {{"--colour"}, "unknown option: --colour"},
+        {{"-x"}, "unknown option: -x"},
+        {{"-help"}, "unknown option: -help"},
         {{"a.txt", "b.txt"}, "more than one input file"},
         {{"-", "-"}, "more than one input file"},
         {{"--", "a.txt", "b.txt"}, "more than one input file"},
         {{"a.txt", "--", "-o"}, "more than one input file"},
         {{"--format"}, "--format needs a value"},
-        {{"--format", "jpg"}, "--format takes png, svg or pdf, not 'jpg'"},
-        {{"--format=PNG"}, "--format takes png, svg or pdf, not 'PNG'"},
-        {{"--format="}, "--format takes png, svg or pdf, not ''"},
-        {{"-o", "-", "--format", "eps"}, "--format takes png, svg or pdf, not 'eps'"},
+        {{"--format", "jpg"}, formats + "jpg"},
+        {{"--format=PNG"}, formats + "PNG"},
+        {{"--format="}, formats + "\"\""},
+        {{"-o", "-", "--format", "eps"}, formats + "eps"},
         {{"-o", "a.jpg"}, unknown_format + "a.jpg" + give_format},
         {{"-o", "chart"}, unknown_format + "chart" + give_format},
         {{"-o", "a.png.txt"}, unknown_format + "a.png.txt" + give_format},
@@ -200,9 +216,28 @@ TEST(CommandLine, SaysWhatIsWrongWithBadUsage) {
         {{"-o", "a."}, unknown_format + "a." + give_format},
         {{"-o", "a.svg", "--format", "png"}, "the name a.svg says SVG, but --format asks for PNG"},
         {{"--format", "svg", "-o", "a.pdf"}, "the name a.pdf says PDF, but --format asks for SVG"},
+        // An option given twice, in any of its forms, is refused: no value silently wins.
+        {{"-o", "a.png", "-o", "b.png"}, "--output given twice"},
+        {{"-oa.png", "--output=b.png"}, "--output given twice"},
+        {{"--every", "3", "--every", "5"}, "--every given twice"},
+        {{"--first-line=3", "--first-line=3"}, "--first-line given twice"},
+        {{"--format", "png", "--format", "svg"}, "--format given twice"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--version=1"}, "--version takes no value"},
+        // Values and unknown options are shown escaped, and cut when very long.
+        {{"--every", "\x1b[2J"}, strides + "\"\\x1b[2J\""},
+        {{"--first-line=1\n2"}, line_numbers + "\"1\\x0a2\""},
+        {{"--format", "svg\r"}, formats + "\"svg\\x0d\""},
+        {{"--format",
+          "\x9b"
+          "31m"},
+         formats + "\"\\x9b31m\""},
+        {{"--\x1b]0;x\x07"}, "unknown option: \"--\\x1b]0;x\\x07\""},
+        {{"-\x1b"}, "unknown option: \"-\\x1b\""},
+        {{"--every", std::string(100'000, '5')}, strides + "\"" + std::string(200, '5') + "\"... (100000 bytes)"},
         // The first error is the one given.
-        {{"-o", "a.jpg", "--colour"}, "unknown option --colour"},
-        {{"--colour", "-o"}, "unknown option --colour"},
+        {{"-o", "a.jpg", "--colour"}, "unknown option: --colour"},
+        {{"--colour", "-o"}, "unknown option: --colour"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_command_line(c.arguments).error, c.error) << joined(c.arguments);

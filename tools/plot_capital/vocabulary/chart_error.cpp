@@ -1,8 +1,9 @@
 #include "plot_capital/vocabulary/chart_error.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "command_line/shown_argument.h"
 
 namespace plot_capital {
 
@@ -56,13 +57,7 @@ std::string quoted_line(std::string_view line) {
     return quoted.insert(quoted.size() - 1, "...");
 }
 
-std::string shown_name(std::string_view name) {
-    const bool plain = std::none_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
-    });
-    return plain ? std::string{name} : in_quotes(name);
-}
+std::string shown_name(std::string_view name) { return command_line::shown_argument(name); }
 
 input_error not_a_progress_line(std::uint64_t line_number, std::string_view line) {
     return input_error(line_number, "not a progress line: " + quoted_line(line));

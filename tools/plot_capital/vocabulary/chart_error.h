@@ -36,9 +36,10 @@ private:
 // not printable written as \xNN, and cut with "..." after 80 characters.
 std::string quoted_line(std::string_view line);
 
-// A file's name as it is shown in a message: as it is, or, when it holds a line end or another
-// control character that would break the message or act on the terminal, in double quotes as
-// quoted_line() writes them (never cut).
+// A file's name as it is shown in a message, as every argument of the tools is shown
+// (command_line::shown_argument): as it is, or, when it holds a line end or another control
+// character that would break the message or act on the terminal, or a byte that is not UTF-8,
+// in double quotes with such bytes as \xNN; cut when very long.
 std::string shown_name(std::string_view name);
 
 // The error for input line `line_number`, `line`, that is not a progress line at all.

@@ -230,7 +230,7 @@ TEST_F(PlotCapital, ANameOfNoKnownFormatIsRefusedBeforeTheInputIsRead) {
          "cannot tell the chart's format from the name " + (directory / "chart.jpg").string() + known},
         {{"-o", (directory / "chart").string()},
          "cannot tell the chart's format from the name " + (directory / "chart").string() + known},
-        {{"-o", "-", "--format", "gif"}, "--format takes png, svg or pdf, not 'gif'"},
+        {{"-o", "-", "--format", "gif"}, "--format takes png, svg or pdf, not gif"},
         {{"-o", (directory / "chart.svg").string(), "--format", "pdf"},
          "the name " + (directory / "chart.svg").string() + " says SVG, but --format asks for PDF"},
     };

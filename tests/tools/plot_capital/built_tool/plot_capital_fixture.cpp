@@ -124,7 +124,12 @@ void PlotCapital::TearDown() { fs::remove_all(directory); }
 
 tool_result PlotCapital::run(const std::string& input, std::vector<std::string> arguments,
                              const std::vector<std::string>& environment) {
-    arguments.insert(arguments.begin(), {"-o", chart.string()});
+    const bool output_named = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument.starts_with("-o") || argument.starts_with("--output");
+    });
+    if (!output_named) {
+        arguments.insert(arguments.begin(), {"-o", chart.string()});
+    }
     return run_tool(tool, arguments, environment, input);
 }
 

@@ -88,6 +88,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The tool run on `input` with `arguments`, drawing `chart` unless they name another
+    // output (an option is given once).
     tool_result run(const std::string& input, std::vector<std::string> arguments = {},
                     const std::vector<std::string>& environment = plain_environment);
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/pipe_ends.h"
+#include "tests/support/read_with_deadline.h"
 #include "tests/tools/plot_capital/built_tool/plot_capital_fixture.h"
 #include "tests/tools/plot_capital/built_tool/tool_run.h"
 #include "tests/tools/plot_capital/walk_lines.h"
@@ -264,7 +266,7 @@ TEST_F(PlotCapital, BadUsageExitsTwoWithTheUsage) {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{"--colour"}, "plot-capital: unknown option --colour\n"},
+        {{"--colour"}, "plot-capital: unknown option: --colour\n"},
         {{"--first-line", "0"}, "plot-capital: --first-line takes a line number"},
         {{"--first-line", "12x"}, "plot-capital: --first-line takes a line number"},
         {{"--first-line", "100000000000001"},
@@ -302,8 +304,65 @@ TEST_F(PlotCapital, HelpThatCannotBeWrittenFails) {
         const tool_result result = run_tool(tool, {"-h"}, plain_environment, "", c.output_fd);
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.err, "plot-capital: cannot write the help: " + std::string(c.reason) + "\n");
+        const tool_result version = run_tool(tool, {"--version"}, plain_environment, "", c.output_fd);
+        EXPECT_EQ(version.exit_code, 1);
+        EXPECT_EQ(version.err, "plot-capital: cannot write the version: " + std::string(c.reason) + "\n");
     }
     close(full);
+}
+
+// The help and the version go out as martingale's lines do: a reader that has gone ends the
+// tool by SIGPIPE, or with 141 where SIGPIPE is ignored, without a word; a file size limit
+// fails the write.
+TEST_F(PlotCapital, HelpAndVersionEndAsTheProgramWhenTheReaderHasGone) {
+    for (const char* asked : {"--help", "--version"}) {
+        for (const bool pipe_signal_ignored : {false, true}) {
+            SCOPED_TRACE(std::string(asked) + (pipe_signal_ignored ? ", SIGPIPE ignored" : ""));
+            martingale::pipe_ends output;
+            output.close_read();
+            const captured err;
+            const std::string program = pipe_signal_ignored ? "/bin/sh" : tool;
+            const std::vector<std::string> arguments =
+                pipe_signal_ignored ? std::vector<std::string>{"-c", "trap '' PIPE; exec \"$0\" \"$1\"", tool, asked}
+                                    : std::vector<std::string>{asked};
+            martingale::child_process running{program, arguments, plain_environment, output.write, err.fd()};
+            output.close_write();
+            const std::optional<int> status = running.wait_for(martingale::child_process::patience);
+            ASSERT_TRUE(status);
+            if (pipe_signal_ignored) {
+                EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 141)
+                    << martingale::describe_wait_status(*status);
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGPIPE)
+                    << martingale::describe_wait_status(*status);
+            }
+            EXPECT_EQ(err.text(), "");
+        }
+    }
+    // Past a file size limit, the write fails and says so, as the chart's does.
+    for (const std::string asked : {"help", "version"}) {
+        SCOPED_TRACE(asked);
+        const fs::path limited = directory / "limited.txt";
+        const int file = open(limited.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        martingale::pipe_ends errors;
+        martingale::child_process running{
+            WITH_FILE_SIZE_LIMIT, {"0", tool, "--" + asked}, plain_environment, file, errors.write};
+        errors.close_write();
+        close(file);
+        const std::string said =
+            martingale::read_until(errors.read, 4096, martingale::from_now(std::chrono::seconds(60)));
+        const std::optional<int> status = running.wait_for(martingale::child_process::patience);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+        EXPECT_EQ(said, "plot-capital: cannot write the " + asked + ": File too large\n");
+        EXPECT_EQ(fs::file_size(limited), 0u);
+        fs::remove(limited);
+    }
+    const tool_result version = run_tool(tool, {"--version"}, plain_environment, "");
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out.rfind("plot-capital ", 0), 0u) << version.out;
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
 }
 
 // With no INPUT a terminal on standard input gets the usage; "-" asks for standard input, and

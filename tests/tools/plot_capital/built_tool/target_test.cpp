@@ -391,7 +391,10 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
         std::string output;
         std::string message;
     } cases[] = {
-        {"name too long", false, long_name, "cannot write the chart to " + long_name + ": File name too long"},
+        // A name too long to show whole is cut, with its length.
+        {"name too long", false, long_name,
+         "cannot write the chart to \"" + long_name.substr(0, 200) + "\"... (" + std::to_string(long_name.size()) +
+             " bytes): File name too long"},
         {"no directory", false, missing,
          "cannot write a chart in " + (directory / "missing").string() + ": No such file or directory"},
         {"another's file in a sticky directory", true, (directory / "sticky" / "roots.png").string(),

@@ -24,13 +24,18 @@ TEST(ShownArgument, ShowsEveryKindOfArgumentSafely) {
     } cases[] = {
         // Printable text, UTF-8 included, as it is.
         {"12a", "12a"},
-        {"", ""},
+        {"a b", "a b"},
         {"--colour", "--colour"},
         {"my \"chart\" \\ \xc3\xa9.png", "my \"chart\" \\ \xc3\xa9.png"},
         {"\xe2\x82\xac \xf0\x9f\x8e\xb2 \xef\xbf\xbd", "\xe2\x82\xac \xf0\x9f\x8e\xb2 \xef\xbf\xbd"},
         {"\xc2\xa0", "\xc2\xa0"},  // U+00A0, the first character after the C1 controls
         {longest, longest},
         {longest_in_two_byte_letters, longest_in_two_byte_letters},
+        // Empty, or with a blank at either end: in quotes, so that it shows.
+        {"", "\"\""},
+        {" 5", "\" 5\""},
+        {"5 ", "\"5 \""},
+        {" ", "\" \""},
         // A control character anywhere: all of it in quotes, each control as \xNN.
         {"a\nb", "\"a\\x0ab\""},
         {"\x1b[2J", "\"\\x1b[2J\""},
