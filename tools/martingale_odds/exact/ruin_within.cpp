@@ -82,6 +82,12 @@ std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_
                                            double work_budget) {
     if (horizon == 0) return 0.0;
     if (odds.bets == 1) return simple_walk_ruin_within(odds, bankroll, horizon);
+    return last_exit_ruin_within(odds, bankroll, horizon, work_budget);
+}
+
+std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                            double work_budget) {
+    if (horizon == 0) return 0.0;
     const std::uint64_t span = odds.span;
     // Y_H >= B: at least (H + B) / M series lost.
     const std::uint64_t losses_at_end = (horizon + bankroll + span - 1) / span;
@@ -120,6 +126,23 @@ std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_
     double scale_exit = 0;
     log_term_of(peak, scale_exit);
     double scale = scale_exit + stays(peak);
+    // How far the sum must reach on each side before its terms fall below e^-45 of the one at
+    // the peak or of the chance of ending at or above B (by doubling: they fall monotonically): a sum that cannot end
+    // within the budget is refused before it is begun. At a fair table it may reach every term.
+    const auto reach_of = [&](bool upward) {
+        std::uint64_t distance = 1;
+        for (;;) {
+            const std::uint64_t room = upward ? high - peak : peak - low;
+            if (distance >= room) return room;
+            double log_exit = 0;
+            log_term_of(upward ? peak + distance : peak - distance, log_exit);
+            const double bound = upward ? log_exit + largest_stay : log_exit + (scale - scale_exit);
+            if (bound < std::max(scale, std::log(total)) - 45) return distance;
+            distance *= 2;
+        }
+    };
+    if (6 * (static_cast<double>(reach_of(false)) + static_cast<double>(reach_of(true))) > work_budget)
+        return std::nullopt;
     double sum = 0;
     const auto add = [&](double log_term) {
         if (log_term - scale > 600) {

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "martingale_odds/exact/ladder_heights.h"
+#include "martingale_odds/exact/ruin_within.h"
 #include "plain_recursion.h"
 
 namespace martingale::odds {
@@ -111,6 +113,44 @@ TEST(RuinWithin, AgreesWithThePlainRecursion) {
     }
 }
 
+// Longer horizons, against the plain recursion (whose negligible tails are dropped).
+TEST(RuinWithin, AgreesWithThePlainRecursionOverALongHorizon) {
+    const struct {
+        unsigned bets;
+        std::uint64_t bankroll;
+    } sizes[] = {{6, 300}, {6, 3000}, {10, 1023}, {10, 20000}, {20, 1048575}, {20, 1048577}};
+    for (const auto& win : chances) {
+        for (const auto& size : sizes) {
+            for (const ruin_rule rule : {ruin_rule::drawdown, ruin_rule::cover}) {
+                const table_rules rules = rules_of(win, size.bets, size.bankroll, rule);
+                const auto plain = testing::plain_recursion(rules, 100'000);
+                for (const std::uint64_t t : {10'000ull, 100'000ull}) {
+                    expect_probability(ruin_within(rules, t), plain.ruined[t],
+                                       named(rules) + " within " + std::to_string(t));
+                }
+            }
+        }
+    }
+}
+
+// For one bet a series the reflection principle and the sum over the last exit are two ways
+// to the same chance.
+TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
+    for (const auto& win : chances) {
+        const series_odds odds = series_odds_of(win, 1);
+        for (const std::uint64_t bankroll : {1ull, 10ull, 300ull, 5000ull}) {
+            for (const std::uint64_t t : {1ull, 2ull, 999ull, 100'000ull}) {
+                const auto reflected = drawdown_ruin_within(odds, bankroll, t);
+                const auto summed = last_exit_ruin_within(odds, bankroll, t);
+                ASSERT_TRUE(reflected && summed);
+                expect_probability(
+                    *summed, *reflected,
+                    win.spelling + " bankroll " + std::to_string(bankroll) + " within " + std::to_string(t));
+            }
+        }
+    }
+}
+
 // Four bets a series need every one of H series lost to fall 3H units: the chance is 4^-H.
 // One bet a series likewise needs H losses in a row to fall H units: 2^-H. Both here 2^-830,
 // about 1.4e-250, and must come out as that, not as 0.
@@ -119,6 +159,41 @@ TEST(RuinWithin, GivesATinyChanceAsItIs) {
     expect_probability(ruin_within(rules_of(fair_chance(), 1, 830), 830) / expected, 1, "one bet");
     expect_probability(ruin_within(rules_of(fair_chance(), 2, 3 * 415), 415) / expected, 1, "two bets");
     EXPECT_EQ(ruin_within(rules_of(fair_chance(), 2, 3 * 415 + 1), 415), 0);
+}
+
+// Under the cover rule a bankroll that cannot pay for one whole series is ruined at once.
+TEST(RuinLaw, UnderCoverABankrollBelowOneSeriesIsRuinedAtSeriesZero) {
+    table_rules rules = rules_of(single_zero_chance(), 10, 1022, ruin_rule::cover);
+    rules.series = 5;
+    const exact_answer answer = answered(rules);
+    EXPECT_EQ(answer.ruin_within, 1.0);
+    ASSERT_TRUE(answer.median_series_to_ruin && answer.quantile_99_series_to_ruin && answer.mean_series_to_ruin);
+    EXPECT_EQ(answer.median_series_to_ruin->what, ruin_quantile::kind::at);
+    EXPECT_EQ(answer.median_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.quantile_99_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.mean_series_to_ruin->series, 0);
+    EXPECT_EQ(ruin_within(rules, 0), 1.0);
+    rules.bankroll = 1023;  // one series' worth: ruined by the first lost series only
+    EXPECT_EQ(ruin_within(rules, 0), 0.0);
+    rules.target = 3;
+    rules.bankroll = 1022;
+    const exact_answer at_once = answered(rules);
+    EXPECT_EQ(at_once.target_first, 0.0);
+    EXPECT_EQ(at_once.mean_series_to_end, 0.0);
+}
+
+// What cannot be summed within reasonable time is refused, not approximated: at a fair table
+// with two bets a series the sum over a billion series has every one of its 2.5e8 terms.
+TEST(RuinWithin, RefusesASumBeyondItsBudget) {
+    table_rules rules = rules_of(fair_chance(), 2, 1000);
+    const auto chance = ruin_probability_within(rules, 1'000'000'000);
+    ASSERT_TRUE(std::holds_alternative<refusal>(chance));
+    EXPECT_FALSE(std::get<refusal>(chance).message.empty());
+    rules.series = 1'000'000'000;
+    EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
+    // Against the player the same sum is answered: past the largest term the rest is
+    // negligible beside the chance, near 1, of ending a billion series below the bankroll.
+    EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1000), 1'000'000'000), 1, 1e-12);
 }
 
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never
@@ -151,14 +226,19 @@ TEST(RuinLaw, AgreesWithThePlainRecursion) {
         unsigned bets;
         std::uint64_t bankroll;
         ruin_rule rule;
+        std::uint64_t horizon = 3000;
     } cases[] = {
-        {{1, 4, "1/4"}, 2, 10, ruin_rule::drawdown}, {{2, 5, "2/5"}, 3, 20, ruin_rule::drawdown},
-        {{1, 3, "1/3"}, 4, 50, ruin_rule::drawdown}, {{1, 3, "1/3"}, 4, 60, ruin_rule::cover},
-        {{2, 5, "2/5"}, 1, 4, ruin_rule::drawdown},  {{2, 5, "2/5"}, 5, 40, ruin_rule::drawdown},
+        {{1, 4, "1/4"}, 2, 1500, ruin_rule::drawdown, 2200},
+        {{1, 4, "1/4"}, 2, 10, ruin_rule::drawdown},
+        {{2, 5, "2/5"}, 3, 20, ruin_rule::drawdown},
+        {{1, 3, "1/3"}, 4, 50, ruin_rule::drawdown},
+        {{1, 3, "1/3"}, 4, 60, ruin_rule::cover},
+        {{2, 5, "2/5"}, 1, 4, ruin_rule::drawdown},
+        {{2, 5, "2/5"}, 5, 40, ruin_rule::drawdown},
     };
     for (const auto& c : cases) {
         const table_rules rules = rules_of(c.win, c.bets, c.bankroll, c.rule);
-        const std::uint64_t horizon = 3000;
+        const std::uint64_t horizon = c.horizon;
         const auto plain = testing::plain_recursion(rules, horizon);
         ASSERT_LT(1 - plain.ruined[horizon], 1e-14) << named(rules);
         const exact_answer answer = answered(rules);
@@ -178,6 +258,49 @@ TEST(RuinLaw, AgreesWithThePlainRecursion) {
         ASSERT_TRUE(answer.mean_series_to_ruin.has_value());
         EXPECT_EQ(answer.mean_series_to_ruin->what, mean_to_ruin::kind::finite) << named(rules);
         EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean) << named(rules);
+    }
+}
+
+// At a fair table, where the mean is infinite: the program's own game with 1,000 units, whose
+// 90% quantile lies past a hundred thousand series, and single-zero with 1,023 units.
+TEST(RuinLaw, QuantilesAgreeWithThePlainRecursionAtAFairTableToo) {
+    const struct {
+        table_rules rules;
+        std::uint64_t horizon;
+        std::vector<double> shares;
+    } cases[] = {
+        {rules_of(fair_chance(), 10, 1000), 120'000, {0.5, 0.9}},
+        {rules_of(single_zero_chance(), 10, 1023), 40'000, {0.5, 0.9, 0.99}},
+    };
+    for (const auto& c : cases) {
+        const auto plain = testing::plain_recursion(c.rules, c.horizon);
+        const exact_answer answer = answered(c.rules);
+        const std::optional<ruin_quantile>* found[] = {
+            &answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin, &answer.quantile_99_series_to_ruin};
+        for (std::size_t i = 0; i < c.shares.size(); ++i) {
+            std::uint64_t first = 0;
+            while (plain.ruined[first] < c.shares[i]) ++first;
+            ASSERT_TRUE(found[i]->has_value());
+            EXPECT_EQ((*found[i])->series, first) << named(c.rules) << " share " << c.shares[i];
+        }
+    }
+}
+
+// One bet a series is the simple walk: ruin ever from B units is (q/s)^B when the game
+// favours the player, and the mean series to ruin B / (1 - 2P) when it does not.
+TEST(RuinLaw, IsTheSimpleWalksForOneBet) {
+    for (const std::uint64_t bankroll : {1ull, 10ull, 200ull, 1000ull, 1000000ull}) {
+        const series_odds favoured = series_odds_of({3, 5, "3/5"}, 1);
+        const auto ladders = ruin_ever(favoured, bankroll);
+        ASSERT_TRUE(ladders.has_value());
+        const double expected = std::pow(2.0 / 3.0, static_cast<double>(bankroll));
+        if (expected > 1e-300) {
+            expect_probability(ladders->ever / expected, 1, "ever from " + std::to_string(bankroll));
+        }
+        const exact_answer against = answered(rules_of({2, 5, "2/5"}, 1, bankroll));
+        ASSERT_TRUE(against.mean_series_to_ruin.has_value());
+        const double mean = static_cast<double>(bankroll) / 0.2;
+        EXPECT_NEAR(against.mean_series_to_ruin->series, mean, 1e-9 * mean) << bankroll;
     }
 }
 
