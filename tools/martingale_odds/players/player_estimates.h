@@ -20,6 +20,8 @@ struct chart_point_estimate {
     double ruined_by_estimate = 0;
     double ruined_by_low = 0;
     double ruined_by_high = 0;
+
+    friend bool operator==(const chart_point_estimate&, const chart_point_estimate&) = default;
 };
 
 // What the simulated players estimate, named after the output's keys: every probability with
@@ -62,6 +64,8 @@ struct player_estimates {
     std::optional<double> mean_series_to_end_high;
 
     std::vector<chart_point_estimate> chart;
+
+    friend bool operator==(const player_estimates&, const player_estimates&) = default;
 };
 
 player_estimates estimate_from_players(const table_rules& rules, const players_result& result);
