@@ -16,7 +16,7 @@
 #include "plot_capital/reading/walk_reader.h"
 #include "plot_capital/reading/walk_validator.h"
 #include "reporting/progress_line.h"
-#include "tests/chart/walk_lines.h"
+#include "tests/tools/plot_capital/walk_lines.h"
 
 namespace plot_capital {
 namespace {

@@ -19,7 +19,7 @@
 #include "reporting/progress_line_writer.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
-#include "tests/support/progress_line_format.h"
+#include "tests/support/progress_line_afresh.h"
 
 namespace martingale {
 namespace {
@@ -59,7 +59,7 @@ void bench_lines(benchmark::State& state, write_line&& write) {
 void formatted_afresh(benchmark::State& state) {
     std::array<char, max_progress_line_size> text;
     bench_lines(state, [&](const progress_line& line) {
-        benchmark::DoNotOptimize(format_progress_line(text.data(), line));
+        benchmark::DoNotOptimize(put_progress_line_afresh(text.data(), line));
         benchmark::ClobberMemory();
     });
 }

@@ -3,7 +3,8 @@
 # "<!-- sources only -->" and a line "<!-- end of sources only -->" is left out: building and
 # testing from the sources, and their layout. The commands are named as they are installed: the
 # programs on PATH (`martingale`, not `build/release/martingale`), the manual pages read with
-# `man NAME`.
+# `man NAME`, and the example charts written into the current folder rather than into docs/,
+# which only the sources have.
 cmake_minimum_required(VERSION 3.25)
 set(begin "<!-- sources only -->\n")
 set(end "<!-- end of sources only -->\n")
@@ -34,4 +35,5 @@ endif()
 string(REGEX REPLACE "man -l build/release/docs/([a-z-]+)\\.1" "man \\1" text "${text}")
 # A program's path, not a package's name such as build/release/martingale_1.0.0_amd64.deb.
 string(REGEX REPLACE "build/release/([a-z][a-z-]*)([^a-z_.-])" "\\1\\2" text "${text}")
+string(REPLACE " -o docs/" " -o " text "${text}")
 file(WRITE ${OUTPUT} "${text}")

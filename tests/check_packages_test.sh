@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # .ci/check-packages against packages spoilt on purpose, each made from the good ones that the
 # package and Windows steps left in build/: a .deb in which lintian finds one warning and nothing
-# else, a second .deb beside the first, a .tar.gz whose README names the commands as built, and
-# one that lacks a chart its README shows. Each runs in a tree of its own that holds the check
+# else, a second .deb beside the first, a .tar.gz whose README names the commands as built, one
+# whose README writes its charts into docs/, and one that lacks a chart its README shows. Each runs in a tree of its own that holds the check
 # and links to the packages; the check must fail, and say why.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -53,6 +53,10 @@ spoilt_tarball() {
 readme_as_built() {
     spoilt_tarball readme_as_built "cp '$PWD/README.md' share/doc/martingale/README.md"
 }
+readme_charts_into_docs() {
+    spoilt_tarball readme_charts_into_docs \
+        "sed -i 's/plot-capital -o capital/plot-capital -o docs\\/capital/' share/doc/martingale/README.md"
+}
 chart_missing() {
     spoilt_tarball chart_missing "rm share/doc/martingale/docs/capital.png"
 }
@@ -61,6 +65,7 @@ cases=(
     "lintian_warning|lintian finds errors or warnings in build/release/martingale_"
     "two_debs|expected one package, found: build/release/martingale_"
     "readme_as_built|$tarball's README names commands as built, not as installed"
+    "readme_charts_into_docs|$tarball's README writes charts into docs/, which only the sources have"
     "chart_missing|$tarball lacks docs/capital.png, which its README links"
 )
 for entry in "${cases[@]}"; do

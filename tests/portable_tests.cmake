@@ -1,6 +1,7 @@
 # The tests that run alike on POSIX systems and on Windows, for both systems' test programs.
 set(martingale_portable_tests
     ${CMAKE_CURRENT_LIST_DIR}/reporting/decimal_digits_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reporting/labelled_number_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reporting/progress_line_odometer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reporting/progress_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reporting/standard_output_test.cpp
@@ -17,5 +18,5 @@ set(martingale_portable_tests
     ${CMAKE_CURRENT_LIST_DIR}/simulation/series_simulation_test.cpp
     # The Windows text form is made by portable code: its test runs on both systems, under
     # the sanitizers too.
-    ${CMAKE_CURRENT_LIST_DIR}/windows/crlf_form_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reporting/windows/crlf_form_test.cpp
 )
