@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "martingale_odds/players/many_players.h"
+#include "martingale_odds/players/wilson_interval.h"
 #include "martingale_odds/rules/table_rules.h"
 
 namespace martingale::odds {
 
 // The chart's share of players still playing (neither ruined nor at the target) after
-// `series` series, and the share ruined by then, each with its 95% Wilson band. Past the
+// `series` series, and the share ruined by then, each with its Wilson band. Past the
 // horizon the players at the horizon count as playing.
 struct chart_point_estimate {
     std::uint64_t series = 0;
@@ -25,11 +26,12 @@ struct chart_point_estimate {
 };
 
 // What the simulated players estimate, named after the output's keys: every probability with
-// its 95% Wilson interval; quantiles of the series of ruin with distribution-free intervals
+// its Wilson interval; quantiles of the series of ruin with distribution-free intervals
 // from the order statistics (empty: that rank of player was not ruined within its run, as at
 // the horizon; the values are exact below ruin_time_histogram::exact_below series and their
 // bin's lower end, within 0.05% above: the estimate and the low end round down, the high end
-// up); means with normal 95% intervals where the players show them finite.
+// up); means with normal intervals where the players show them finite. Intervals are 95%
+// unless asked otherwise.
 struct player_estimates {
     std::uint64_t players = 0;
 
@@ -68,6 +70,8 @@ struct player_estimates {
     friend bool operator==(const player_estimates&, const player_estimates&) = default;
 };
 
-player_estimates estimate_from_players(const table_rules& rules, const players_result& result);
+// The estimates with intervals at the confidence that z gives: 95% by default, wider for tests
+// that must not fail by chance.
+player_estimates estimate_from_players(const table_rules& rules, const players_result& result, double z = normal_95_z);
 
 }  // namespace martingale::odds
