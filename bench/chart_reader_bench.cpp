@@ -15,7 +15,7 @@
 #include "plot_capital/reading/reading_progress.h"
 #include "plot_capital/reading/walk_reader.h"
 #include "plot_capital/reading/walk_validator.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "tests/tools/plot_capital/walk_lines.h"
 
 namespace plot_capital {

@@ -49,7 +49,7 @@
 #include <vector>
 
 #include "reporting/output_sink.h"
-#include "simulation/simulation_constants.h"
+#include "reporting/vocabulary/simulation_constants.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipe_ends.h"
 #include "tests/support/read_with_deadline.h"

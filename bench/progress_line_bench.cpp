@@ -14,9 +14,9 @@
 
 #include "reporting/output_sink.h"
 #include "reporting/output_stream.h"
-#include "reporting/progress_line.h"
 #include "reporting/progress_line_odometer.h"
 #include "reporting/progress_line_writer.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "tests/support/progress_line_afresh.h"

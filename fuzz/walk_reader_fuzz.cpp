@@ -1,6 +1,9 @@
 // Fuzzes what plot-capital does with its input before charting: read_walk, which chains the
 // line reader, the parser and the walk validator, checking on every input that what it
-// accepts is what the program prints and that what it refuses is named by its line.
+// accepts is what the program prints, that what it refuses is named by its line, and that
+// it takes a line of the program's form exactly when the walk's rules allow it there. The
+// rules are this target's own, written plainly below, with none of the validator's helpers,
+// so that a fault in those shows here.
 //
 // The first byte chooses where the input claims to begin (--first-line), the size of the
 // reader's chunks, so that lines straddle chunk boundaries, and the stride of the sample
@@ -8,7 +11,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,13 +23,11 @@
 #include <string_view>
 
 #include "plot_capital/reading/line_reader.h"
-#include "plot_capital/reading/progress_line_parser.h"
-#include "plot_capital/reading/stride_losses.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/reading/walk_reader.h"
 #include "plot_capital/reading/walk_validator.h"
 #include "plot_capital/vocabulary/chart_error.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
 namespace {
@@ -41,10 +44,6 @@ void require(bool holds) {
     }
 }
 
-std::int32_t low_bits(std::int64_t count) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(count)));
-}
-
 // The input in a file of its own, read from the start.
 int input_file(std::string_view bytes) {
     const int fd = memfd_create("walk-input", MFD_CLOEXEC);
@@ -58,31 +57,110 @@ int input_file(std::string_view bytes) {
     return fd;
 }
 
-// Each point the validator gives is the line it was given, unwrapped: in its place, its counters
-// the printed ones modulo 2^32, as many more losses than the point before as this generator
-// loses over the series between them, and the first within this generator's bounds.
-void check_point(const walk_point& point, const progress_line& line, const std::optional<walk_point>& previous,
-                 std::int64_t stream_line) {
-    require(point.stream_line == stream_line);
-    require(point.series_played == report_interval * stream_line + 1);
-    require(low_bits(point.series_played - 1) == line.series_number);
-    require(low_bits(point.losses) == line.losses);
-    require(low_bits(point.series_played - point.losses) == line.wins);
-    require(point.capital == point.series_played - (lost_series_units + 1) * point.losses);
-    require(low_bits(point.capital) == line.capital);
-    require(point.losses >= 0 && point.losses <= point.series_played);
-    if (previous) {
-        const loss_range possible = stride_losses(point.series_played - previous->series_played);
-        require(point.losses - previous->losses >= possible.fewest && point.losses - previous->losses <= possible.most);
-    } else {
-        const std::int64_t deviation = point.losses - period_rate_losses(point.series_played);
-        require(deviation >= lowest_loss_deviation && deviation <= highest_loss_deviation);
+__extension__ using wide = __int128;
+
+// The lost series the program's counter shows after `series` series at the generator's
+// rate: floor(series * period_losses / period_series), in 128 bits.
+std::int64_t rate_losses(std::int64_t series) {
+    return static_cast<std::int64_t>(wide{series} * period_losses / period_series);
+}
+
+struct count_range {
+    std::int64_t fewest;
+    std::int64_t most;
+};
+
+// The lost series over a run of `series` consecutive series, from wherever it starts. The
+// running count stays within lowest_loss_deviation to highest_loss_deviation of the rate at
+// both ends of a run, and the rate's counts at its ends differ by the rate's count over the
+// run or one more; so a run shorter than a period loses that, give or take the deviations'
+// spread, and never fewer than none nor more than all. The series repeat every period: whole
+// periods lose period_losses each, and the rest of a run and the rest of its period after it
+// lose period_losses together.
+count_range run_losses(std::int64_t series) {
+    const std::int64_t spread = highest_loss_deviation - lowest_loss_deviation;
+    const auto within_a_period = [&](std::int64_t run) {
+        return count_range{std::max<std::int64_t>(0, rate_losses(run) - spread),
+                           std::min(run, rate_losses(run) + 1 + spread)};
+    };
+    const std::int64_t periods = series / period_series;
+    const std::int64_t rest = series % period_series;
+    const count_range run = within_a_period(rest);
+    const count_range after = within_a_period(period_series - rest);
+    return {periods * period_losses + std::max(run.fewest, period_losses - after.most),
+            periods * period_losses + std::min(run.most, period_losses - after.fewest)};
+}
+
+std::uint32_t bits(std::int64_t count) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(count)); }
+
+// The point that `line` is as line `stream_line` of the program's output after `previous`,
+// by the walk's rules: the series number of that line, wins and losses that add up to the
+// series played and the capital they make, all modulo 2^32, and a count of lost series with
+// the printed low bits that this generator can show there: near its rate for a first line,
+// a run's losses on from the point before for the next. None where the program never prints
+// the line there.
+std::optional<walk_point> rules_point(const progress_line& line, std::int64_t stream_line,
+                                      const std::optional<walk_point>& previous) {
+    if (stream_line > max_stream_line) {
+        return std::nullopt;
     }
+    const std::int64_t series_played = report_interval * stream_line + 1;
+    const auto printed = [](std::int32_t counter) { return static_cast<std::uint32_t>(counter); };
+    if (bits(series_played - 1) != printed(line.series_number) ||
+        printed(line.wins) + printed(line.losses) != bits(series_played) ||
+        printed(line.capital) != printed(line.wins) - lost_series_units * printed(line.losses)) {
+        return std::nullopt;
+    }
+    std::int64_t fewest = 0;
+    std::int64_t most = 0;
+    if (previous) {
+        const count_range run = run_losses(series_played - previous->series_played);
+        fewest = previous->losses + run.fewest;
+        most = previous->losses + run.most;
+    } else {
+        fewest = rate_losses(series_played) + lowest_loss_deviation;
+        most = rate_losses(series_played) + highest_loss_deviation;
+    }
+    fewest = std::max<std::int64_t>(fewest, 0);
+    most = std::min(most, series_played);
+    // The range is far narrower than 2^32: the first count from its start with the printed
+    // low bits is the only one it can hold.
+    const std::int64_t losses = fewest + std::int64_t{printed(line.losses) - bits(fewest)};
+    if (losses > most) {
+        return std::nullopt;
+    }
+    return walk_point{stream_line, series_played, losses, series_played - (lost_series_units + 1) * losses};
+}
+
+// `text` read as the program prints a line, and only if it is printed so exactly.
+std::optional<progress_line> program_form(std::string_view text) {
+    progress_line line;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    const auto number = [&](std::string_view label, std::int32_t& value) {
+        if (static_cast<std::size_t>(end - at) < label.size() || std::string_view(at, label.size()) != label) {
+            return false;
+        }
+        const auto [after, error] = std::from_chars(at + label.size(), end, value);
+        at = after;
+        return error == std::errc{};
+    };
+    if (!number(martingale::series_number_label, line.series_number) || !number(martingale::wins_label, line.wins) ||
+        !number(martingale::losses_label, line.losses) || !number(martingale::capital_label, line.capital) ||
+        at != end) {
+        return std::nullopt;
+    }
+    std::ostringstream printed;
+    martingale::insert_progress_line(printed, line);
+    if (printed.str() != std::string(text) + "\n") {
+        return std::nullopt;
+    }
+    return line;
 }
 
 // Checks each point read_walk gives against the input line it came from: that line, but for
 // a '\r' at its end, is the program's way of printing the point's counters, and the point is
-// that line unwrapped (check_point).
+// the one the walk's rules make of that line (rules_point).
 class checked_walk final : public walk_sink {
 public:
     checked_walk(std::string_view input, std::int64_t first_line, std::int64_t every)
@@ -97,17 +175,32 @@ public:
         if (text.ends_with('\r')) {
             text.remove_suffix(1);
         }
-        const progress_line line{low_bits(point.series_played - 1), low_bits(point.series_played - point.losses),
-                                 low_bits(point.losses), low_bits(point.capital)};
-        std::ostringstream printed;
-        martingale::insert_progress_line(printed, line);
-        require(printed.str() == std::string(text) + "\n");
-        check_point(point, line, previous_, first_line_ + every_ * static_cast<std::int64_t>(lines_));
+        const std::optional<progress_line> line = program_form(text);
+        require(line.has_value());
+        const std::optional<walk_point> expected = rules_point(*line, next_stream_line(), previous_);
+        require(expected.has_value() && point == *expected);
         previous_ = point;
         ++lines_;
     }
 
+    // Called once the walk is refused: the line it stopped at, when it is a whole line of the
+    // program's form, is one the rules do not allow there.
+    void check_refused() const {
+        const auto newline = input_.find('\n', consumed_);
+        if (newline == std::string_view::npos) {
+            return;
+        }
+        std::string_view text = input_.substr(consumed_, newline - consumed_);
+        if (text.ends_with('\r')) {
+            text.remove_suffix(1);
+        }
+        if (const std::optional<progress_line> line = program_form(text)) {
+            require(!rules_point(*line, next_stream_line(), previous_));
+        }
+    }
+
     std::uint64_t lines() const { return lines_; }
+    std::int64_t next_stream_line() const { return first_line_ + every_ * static_cast<std::int64_t>(lines_); }
     std::size_t consumed() const { return consumed_; }
 
 private:
@@ -139,6 +232,7 @@ void fuzz_one(std::string_view bytes) {
         // A refused line is named after the input: the line after the last one taken.
         const std::string message = error.what();
         require(message.starts_with("input:" + std::to_string(walk.lines() + 1) + ": "));
+        walk.check_refused();
     }
     close(fd);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "reporting/decimal_digits.h"
-#include "simulation/kernels/instruction_sets.h"
+#include "reporting/vocabulary/instruction_sets.h"
 
 #if MARTINGALE_HAS_SSE2
 #include <emmintrin.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "reporting/decimal_digits.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace martingale {
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <span>
 
+#include "reporting/vocabulary/write_result.h"
+
 namespace martingale {
 
 // Standard output goes out 512 characters at a time: the size of the output buffer.
@@ -17,20 +19,20 @@ public:
     // Writes the whole text. Returns false once the stream must go silent.
     virtual bool write_buffer(std::span<const char> text) = 0;
 
+    // The write that failed, with the system's code for its failure; written while none has.
+    const write_result& failure() const { return failure_; }
+
 protected:
     ~output_sink() = default;
+    void note_failure(const write_result& failure) { failure_ = failure; }
+
+private:
+    write_result failure_;
 };
 
 // The sink of the process's standard output, made on first use. The build links the
 // one of its system.
 output_sink& standard_output_sink();
-
-// What became of writing a whole buffer, on either system.
-enum class write_outcome {
-    written,      // every byte
-    reader_gone,  // a pipe or socket whose reader has gone: nothing written can ever be read
-    failed,       // any other failure, or a write that took nothing
-};
 
 // The exit status once the reader has gone: 128 + SIGPIPE, what a POSIX shell reports
 // for a filter that a closed pipe ended.

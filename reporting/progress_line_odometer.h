@@ -7,7 +7,7 @@
 
 #include "reporting/eight_digits_four_times.h"
 #include "reporting/labelled_number.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace martingale {
 

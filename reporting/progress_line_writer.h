@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reporting/output_stream.h"
-#include "reporting/progress_line.h"
 #include "reporting/progress_line_odometer.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace martingale {
 

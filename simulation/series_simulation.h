@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/random_source.h"
 #include "simulation/series_tally.h"
-#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -26,9 +26,11 @@ add_executable(martingale_windows_tests
     reporting/windows/handle_sink_test.cpp
     program/windows/program_test.cpp
     program/windows/started_program.cpp
-    reporting/windows/write_file_fully_test.cpp
+    reporting/windows/write_loop_test.cpp
+    reporting/vocabulary/windows/write_result_text_test.cpp
 )
-target_link_libraries(martingale_windows_tests PRIVATE martingale_core martingale_warnings GTest::gtest_main)
+target_link_libraries(martingale_windows_tests PRIVATE martingale_test_headers martingale_simulation martingale_reporting_system
+                                                      martingale_warnings GTest::gtest_main)
 target_compile_definitions(martingale_windows_tests PRIVATE MARTINGALE_PROGRAM="$<TARGET_FILE:martingale>")
 add_dependencies(martingale_windows_tests martingale)
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "simulation/kernels/instruction_sets.h"
+#include "reporting/vocabulary/instruction_sets.h"
 
 #if MARTINGALE_HAS_SSE2
 #include <emmintrin.h>

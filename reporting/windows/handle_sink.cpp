@@ -1,64 +1,21 @@
 #include "reporting/windows/handle_sink.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <limits>
 
 namespace martingale {
-
-namespace {
-
-bool write_file(void* handle, const char* data, std::uint32_t size, std::uint32_t& written) {
-    DWORD count = 0;
-    const BOOL done = ::WriteFile(handle, data, size, &count, nullptr);
-    written = count;
-    return done != FALSE;
-}
-
-std::uint32_t last_error() { return ::GetLastError(); }
-
-void exit_process(unsigned status) { ::ExitProcess(status); }
-
-// What WriteFile reports once the reading end of a pipe has been closed: Windows says
-// ERROR_NO_DATA for an anonymous pipe and ERROR_BROKEN_PIPE or ERROR_PIPE_NOT_CONNECTED
-// for a named one (wine reports the latter for a pipe of the host system).
-bool reader_has_gone(std::uint32_t error) {
-    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
-}
-
-}  // namespace
-
-const handle_calls system_handle_calls{write_file, last_error, exit_process};
-
-write_outcome write_file_fully(void* handle, const char* data, std::size_t size, const handle_calls& calls) {
-    while (size > 0) {
-        const auto asked =
-            static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
-        std::uint32_t written = 0;
-        if (!calls.write_file(handle, data, asked, written)) {
-            return reader_has_gone(calls.last_error()) ? write_outcome::reader_gone : write_outcome::failed;
-        }
-        if (written == 0) {
-            return write_outcome::failed;
-        }
-        data += written;
-        size -= written;
-    }
-    return write_outcome::written;
-}
 
 bool handle_sink::write_buffer(std::span<const char> text) {
     // A buffer is never longer than output_buffer_size; a longer text would go in pieces.
     while (!text.empty()) {
         const std::span<const char> piece = text.first(std::min(text.size(), output_buffer_size));
         text = text.subspan(piece.size());
-        const write_outcome outcome =
+        const write_result result =
             write_file_fully(handle_, crlf_text_.data(), to_crlf(piece, crlf_text_.data()), *calls_);
-        if (outcome == write_outcome::reader_gone) {
+        if (result.outcome == write_outcome::reader_gone) {
             calls_->exit_process(reader_gone_status);
         }
-        if (outcome != write_outcome::written) {
+        if (!result.written()) {
+            note_failure(result);
             return false;  // after a gone reader, only a stand-in for the system returns here
         }
     }

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/blocks/bit_count.h"
 #include "simulation/blocks/draw_lanes.h"
-#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "reporting/vocabulary/instruction_sets.h"
 #include "simulation/blocks/block_batch.h"
 #include "simulation/blocks/draw_lanes.h"
-#include "simulation/kernels/instruction_sets.h"
 
 namespace martingale {
 

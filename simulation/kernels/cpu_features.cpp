@@ -1,6 +1,6 @@
 #include "simulation/kernels/cpu_features.h"
 
-#include "simulation/kernels/instruction_sets.h"
+#include "reporting/vocabulary/instruction_sets.h"
 
 #if MARTINGALE_HAS_X86_KERNELS
 #include <cpuid.h>

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/period/lost_series_positions.h"
 #include "simulation/period/lost_series_table.h"
-#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "simulation/kernels/instruction_sets.h"
+#include "reporting/vocabulary/instruction_sets.h"
 #include "simulation/period/lost_series_table.h"
 
 #if MARTINGALE_HAS_SSE2

@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/blocks/block_engine.h"
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/period/lost_series_table.h"
@@ -12,7 +13,6 @@
 #include "simulation/period/stream_place.h"
 #include "simulation/series_simulation.h"
 #include "simulation/series_tally.h"
-#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/period/loss_window_cursor.h"
 #include "simulation/period/period_loss_index.h"
 #include "simulation/period/stream_place.h"
 #include "simulation/series_simulation.h"
-#include "simulation/simulation_constants.h"
 
 namespace martingale {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "simulation/simulation_constants.h"
+#include "reporting/vocabulary/simulation_constants.h"
 #include "tests/program/program_under_test.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pipe_ends.h"

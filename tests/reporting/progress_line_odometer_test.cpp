@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "reporting/labelled_number.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
 #include "tests/support/recorded_reports.h"

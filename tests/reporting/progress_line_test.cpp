@@ -1,4 +1,4 @@
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 #include <gtest/gtest.h>
 

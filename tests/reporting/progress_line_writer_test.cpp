@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "simulation/series_simulation.h"
 #include "tests/support/fake_output_stream.h"
 #include "tests/support/lines_of_every_number.h"

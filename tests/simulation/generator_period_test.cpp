@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "reporting/vocabulary/simulation_constants.h"
 #include "simulation/blocks/block_engine.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/series_simulation.h"
-#include "simulation/simulation_constants.h"
 #include "tests/support/kernel_parameters.h"
 #include "tests/support/recorded_reports.h"
-#include "tools/plot_capital/reading/walk_constants.h"
 
 namespace martingale {
 namespace {
@@ -54,30 +53,6 @@ TEST_P(GeneratorPeriod, TwoToThe31DrawsPlay1074791487SeriesThenTheSeriesRepeat) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, GeneratorPeriod, every_supported_kernel(), kernel_name);
-
-// The definition plays the same period one series at a time; in the same pass the lost
-// series, against floor(n * period_losses / period_series) after each series n, stay
-// within the bounds the chart tool takes for every part of the walk. About 10 s, and
-// under the sanitizers 10 s with g++ and 20 s with clang: the loop keeps its state in
-// registers, which they do not check.
-TEST(GeneratorPeriod, OneByOneDefinitionPlaysTheSamePeriodWithinTheChartsLossBounds) {
-    random_source source;
-    source.seed(initial_seed);
-    series_tally tally;
-    counted_reports reports;
-    std::int64_t lowest = 0;
-    std::int64_t highest = 0;
-    for (std::int64_t series = 1; series <= plot_capital::period_series; ++series) {
-        play_series_one_by_one(tally, source, 1, reports);
-        const std::int64_t deviation = std::int64_t{tally.losses} - plot_capital::period_rate_losses(series);
-        lowest = deviation < lowest ? deviation : lowest;
-        highest = deviation > highest ? deviation : highest;
-    }
-    expect_one_period(tally, source, reports.count);
-    EXPECT_EQ(std::int64_t{tally.losses}, plot_capital::period_losses);
-    EXPECT_EQ(lowest, plot_capital::lowest_loss_deviation);
-    EXPECT_EQ(highest, plot_capital::highest_loss_deviation);
-}
 
 }  // namespace
 }  // namespace martingale

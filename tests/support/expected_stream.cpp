@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "simulation/series_simulation.h"
 
 namespace martingale {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace martingale {
 

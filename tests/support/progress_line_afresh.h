@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "reporting/labelled_number.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace martingale {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace martingale {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reporting/output_sink.h"
 #include "reporting/standard_output.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/period_engine.h"
@@ -14,7 +15,6 @@
 #include "tools/martingale_lines/command_line.h"
 #include "tools/martingale_lines/requested_lines.h"
 #include "tools/martingale_lines/ruin_answer.h"
-#include "tools/martingale_lines/write_error.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         out.write_out_rest();
     }
     if (out.bad()) {
-        return say("cannot write: " + last_write_error(), 1);
+        return say("cannot write: " + describe(standard_output_sink().failure()), 1);
     }
     if (end == lines_end::last_line_written) {
         // A stride's last line may fall short of last_line: say the one written.

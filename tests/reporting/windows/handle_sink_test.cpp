@@ -63,7 +63,8 @@ TEST(HandleSink, AShortWriteGoesOnWhereItStopped) {
     EXPECT_TRUE(stream.out.good());
 }
 
-// A gone reader ends the process; any other failure makes the stream go silent.
+// A gone reader ends the process; any other failure makes the stream go silent. Either
+// way the sink keeps the failure with the system's code for it.
 TEST(HandleSink, AFailedWriteEndsTheProcessOnlyWhenTheReaderHasGone) {
     struct failure_case {
         const char* name;
@@ -86,6 +87,7 @@ TEST(HandleSink, AFailedWriteEndsTheProcessOnlyWhenTheReaderHasGone) {
         EXPECT_TRUE(stream.out.bad());
         EXPECT_EQ(stream.handle.writes.size(), 2u) << "nothing written after the failure";
         EXPECT_EQ(stream.handle.received, with_crlf(text.substr(0, 512)));
+        EXPECT_EQ(stream.sink.failure().error, c.error) << "the system's code kept";
     }
 }
 

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <vector>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "tests/support/recorded_reports.h"
 

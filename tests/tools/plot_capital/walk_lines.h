@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "plot_capital/reading/progress_line_parser.h"
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
 

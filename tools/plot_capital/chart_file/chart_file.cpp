@@ -15,6 +15,7 @@
 #include "plot_capital/system/scratch_file.h"
 #include "plot_capital/system/write_all.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "reporting/posix/read_loop.h"
 
 namespace plot_capital {
 
@@ -41,17 +42,14 @@ int link_unnamed(int fd, int directory_fd, const std::string& name) {
 int copy_chart(int from, int to) {
     std::array<char, 65536> chunk{};
     for (off_t offset = 0;;) {
-        const ssize_t n = pread(from, chunk.data(), chunk.size(), offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
+        const martingale::read_result got = martingale::read_some(from, chunk, offset);
+        if (got.error != 0 || got.count == 0) {
+            return got.error;
         }
-        if (n <= 0) {
-            return n < 0 ? errno : 0;
-        }
-        if (const int error = write_all(to, {chunk.data(), static_cast<std::size_t>(n)}); error != 0) {
+        if (const int error = write_all(to, {chunk.data(), got.count}); error != 0) {
             return error;
         }
-        offset += n;
+        offset += static_cast<off_t>(got.count);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "plot_capital/chart_file/whole_chart.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "reporting/posix/read_loop.h"
+#include "reporting/posix/write_loop.h"
 
 namespace plot_capital {
 
@@ -83,29 +85,17 @@ void read_whole(int fd, std::string& bytes) {
         throw chart_error(std::string("cannot read the chart back: ") + std::strerror(errno));
     }
     bytes.resize(static_cast<std::size_t>(status.st_size));
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t n = pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            throw chart_error(std::string("cannot read the chart back: ") + std::strerror(n < 0 ? errno : EIO));
-        }
-        at += static_cast<std::size_t>(n);
+    const martingale::read_result got = martingale::read_fully_at(fd, bytes, 0);
+    if (got.error != 0 || got.count != bytes.size()) {
+        throw chart_error(std::string("cannot read the chart back: ") +
+                          std::strerror(got.error != 0 ? got.error : EIO));
     }
 }
 
 void write_at(int fd, std::string_view bytes, std::size_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            throw chart_error(std::string("cannot give the chart its title: ") + std::strerror(n < 0 ? errno : EIO));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += static_cast<std::size_t>(n);
+    const martingale::write_result result = martingale::write_fully_at(fd, bytes, static_cast<off_t>(offset));
+    if (!result.written()) {
+        throw chart_error("cannot give the chart its title: " + martingale::describe(result));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "plot_capital/system/scratch_file.h"
 #include "plot_capital/system/write_all.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "reporting/posix/would_block.h"
 
 extern char** environ;
 
@@ -224,7 +225,7 @@ bool gnuplot_process::converse(std::string_view commands) {
             const ssize_t n = write(input_fd_, commands.data(), commands.size());
             if (n > 0) {
                 commands.remove_prefix(static_cast<std::size_t>(n));
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            } else if (n == 0 || (!martingale::would_block(errno) && errno != EINTR)) {
                 sent = false;  // gnuplot has stopped reading
                 commands = {};
             }
@@ -252,7 +253,7 @@ void gnuplot_process::keep_errors() {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && errno == EAGAIN) {
+        if (n < 0 && martingale::would_block(errno)) {
             return;  // nothing more for now
         }
         close(errors_fd_);  // the end, or an error that will not go away

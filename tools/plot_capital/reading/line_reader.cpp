@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plot_capital/vocabulary/chart_error.h"
+#include "reporting/posix/read_loop.h"
 
 namespace plot_capital {
 
@@ -45,28 +46,18 @@ bool line_reader::fill() {
     std::memmove(buffer_.data(), buffer_.data() + begin_, carried);
     begin_ = 0;
     end_ = carried;
-    for (;;) {
-        const ssize_t n = read(fd_, buffer_.data() + end_, chunk_size_);
-        if (n > 0) {
-            end_ += static_cast<std::size_t>(n);
-            bytes_read_ += static_cast<std::uint64_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            at_end_ = true;
-            return false;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // Left non-blocking by whoever started the tool: wait until the writer goes on.
-            pollfd ready{.fd = fd_, .events = POLLIN, .revents = 0};
-            if (poll(&ready, 1, -1) >= 0 || errno == EINTR) {
-                continue;
-            }
-        }
-        if (errno != EINTR) {
-            throw input_error(std::nullopt, std::string("cannot read: ") + std::strerror(errno));
-        }
+    // A descriptor left non-blocking by whoever started the tool is waited for.
+    const martingale::read_result got = martingale::read_some(fd_, {buffer_.data() + end_, chunk_size_});
+    if (got.error != 0) {
+        throw input_error(std::nullopt, std::string("cannot read: ") + std::strerror(got.error));
     }
+    if (got.count == 0) {
+        at_end_ = true;
+        return false;
+    }
+    end_ += got.count;
+    bytes_read_ += got.count;
+    return true;
 }
 
 }  // namespace plot_capital

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "reporting/progress_line.h"
+#include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "simulation/simulation_constants.h"
+#include "reporting/vocabulary/simulation_constants.h"
 
 namespace plot_capital {
 

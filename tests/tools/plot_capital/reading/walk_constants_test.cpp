@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "reporting/vocabulary/simulation_constants.h"
+#include "simulation/series_simulation.h"
+#include "tests/support/recorded_reports.h"
+
 namespace plot_capital {
 namespace {
 
@@ -22,6 +26,34 @@ TEST(WalkConstants, PeriodRateLossesIsExactForAny64BitCount) {
     for (const auto& c : cases) {
         EXPECT_EQ(period_rate_losses(c.series), c.losses) << c.series;
     }
+}
+
+// The definition plays the generator's period one series at a time; in the same pass the
+// lost series, against floor(n * period_losses / period_series) after each series n, stay
+// within the bounds the chart tool takes for every part of the walk. About 10 s, and under
+// the sanitizers 10 s with g++ and 20 s with clang: the loop keeps its state in registers,
+// which they do not check.
+TEST(WalkConstants, TheOneByOneDefinitionPlaysOnePeriodWithinTheLossBounds) {
+    using namespace martingale;
+    random_source source;
+    source.seed(initial_seed);
+    series_tally tally;
+    counted_reports reports;
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    for (std::int64_t series = 1; series <= period_series; ++series) {
+        play_series_one_by_one(tally, source, 1, reports);
+        const std::int64_t deviation = std::int64_t{tally.losses} - period_rate_losses(series);
+        lowest = deviation < lowest ? deviation : lowest;
+        highest = deviation > highest ? deviation : highest;
+    }
+    EXPECT_EQ(tally.series_number, series_per_period);
+    EXPECT_EQ(tally.wins, wins_per_period);
+    EXPECT_EQ(capital(tally), capital_per_period);
+    EXPECT_EQ(reports.count, (series_per_period - 1) / report_interval);
+    EXPECT_EQ(std::int64_t{tally.losses}, period_losses);
+    EXPECT_EQ(lowest, lowest_loss_deviation);
+    EXPECT_EQ(highest, highest_loss_deviation);
 }
 
 }  // namespace

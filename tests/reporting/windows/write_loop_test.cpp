@@ -1,10 +1,11 @@
+#include "reporting/windows/write_loop.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "reporting/windows/handle_sink.h"
 #include "tests/reporting/windows/fake_handle.h"
 
 namespace martingale {
@@ -34,7 +35,7 @@ TEST(WriteFileFully, LosesNothingToShortWrites) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
-        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), write_outcome::written);
+        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), write_result{});
         EXPECT_EQ(handle.received, text);
         EXPECT_EQ(handle.writes.size(), c.writes);
     }
@@ -45,22 +46,33 @@ TEST(WriteFileFully, TellsAGoneReaderFromEveryOtherFailure) {
         const char* name;
         std::vector<file_write_reply> replies;
         write_outcome outcome;
+        std::uint32_t error;
         std::size_t received;
     };
     const std::vector<reply_case> cases{
-        {"anonymous pipe, reader closed", {fails(ERROR_NO_DATA)}, write_outcome::reader_gone, 0},
-        {"pipe broken after a short write", {takes(200), fails(ERROR_BROKEN_PIPE)}, write_outcome::reader_gone, 200},
-        {"pipe not connected", {fails(ERROR_PIPE_NOT_CONNECTED)}, write_outcome::reader_gone, 0},
-        {"disk full", {takes(100), fails(ERROR_DISK_FULL)}, write_outcome::failed, 100},
-        {"no standard output", {fails(ERROR_INVALID_HANDLE)}, write_outcome::failed, 0},
-        {"read-only handle", {fails(ERROR_ACCESS_DENIED)}, write_outcome::failed, 0},
-        {"nothing accepted", {takes(0)}, write_outcome::failed, 0},
+        {"anonymous pipe, reader closed", {fails(ERROR_NO_DATA)}, write_outcome::reader_gone, ERROR_NO_DATA, 0},
+        {"pipe broken after a short write",
+         {takes(200), fails(ERROR_BROKEN_PIPE)},
+         write_outcome::reader_gone,
+         ERROR_BROKEN_PIPE,
+         200},
+        {"pipe not connected",
+         {fails(ERROR_PIPE_NOT_CONNECTED)},
+         write_outcome::reader_gone,
+         ERROR_PIPE_NOT_CONNECTED,
+         0},
+        {"disk full", {takes(100), fails(ERROR_DISK_FULL)}, write_outcome::failed, ERROR_DISK_FULL, 100},
+        {"no standard output", {fails(ERROR_INVALID_HANDLE)}, write_outcome::failed, ERROR_INVALID_HANDLE, 0},
+        {"read-only handle", {fails(ERROR_ACCESS_DENIED)}, write_outcome::failed, ERROR_ACCESS_DENIED, 0},
+        {"nothing accepted", {takes(0)}, write_outcome::failed, 0, 0},
     };
     const std::string text = varied_buffer();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake_handle handle{c.replies};
-        EXPECT_EQ(write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls), c.outcome);
+        const write_result result = write_file_fully(nullptr, text.data(), text.size(), fake_handle::calls);
+        EXPECT_TRUE(result.outcome == c.outcome);
+        EXPECT_EQ(result.error, c.error) << "the system's code carried";
         EXPECT_EQ(handle.received, text.substr(0, c.received));
         EXPECT_EQ(handle.writes.size(), c.replies.size()) << "no retry after the failure";
         EXPECT_TRUE(handle.exit_statuses.empty()) << "the caller decides what a gone reader means";

@@ -1,0 +1,48 @@
+# A header of a library that a target does not link is a build error; linking the library
+# makes the same source build. Each case configures the tiny project in fence_check/ in a
+# folder of its own under WORK and builds its one source.
+#
+#   cmake -DMARTINGALE_SOURCE_DIR=... -DWORK=... -DCXX=... -P fenced_library_test.cmake
+set(cases
+    # header                                   linked                   builds
+    "simulation/period/period_engine.h|martingale_reporting|NO"
+    "simulation/period/period_engine.h|martingale_vocabulary|NO"
+    "simulation/period/period_engine.h|martingale_simulation|YES"
+    "reporting/output_stream.h|martingale_simulation|NO"
+    "reporting/output_stream.h|martingale_reporting|YES"
+    "reporting/posix/descriptor_sink.h|martingale_reporting|NO"
+    "reporting/posix/descriptor_sink.h|martingale_reporting_posix|YES"
+    "reporting/vocabulary/progress_line.h|martingale_warnings|NO"
+    "reporting/vocabulary/progress_line.h|martingale_vocabulary|YES")
+set(failures "")
+set(number 0)
+foreach(entry IN LISTS cases)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 header)
+    list(GET fields 1 linked)
+    list(GET fields 2 builds)
+    math(EXPR number "${number} + 1")
+    set(build ${WORK}/case_${number})
+    file(REMOVE_RECURSE ${build})
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -G Ninja -S ${CMAKE_CURRENT_LIST_DIR}/fence_check -B ${build}
+                -DCMAKE_CXX_COMPILER=${CXX} -DMARTINGALE_SOURCE_DIR=${MARTINGALE_SOURCE_DIR}
+                -DHEADER=${header} -DLINKED=${linked}
+        RESULT_VARIABLE configured OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output)
+    if(NOT configured EQUAL 0)
+        string(APPEND failures "\n${header} with ${linked}: the tiny project did not configure:\n${configure_output}")
+        continue()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target includer
+                    RESULT_VARIABLE built OUTPUT_VARIABLE build_output ERROR_VARIABLE build_output)
+    if(builds AND NOT built EQUAL 0)
+        string(APPEND failures "\n${header} with ${linked}: should build, but:\n${build_output}")
+    elseif(NOT builds AND built EQUAL 0)
+        string(APPEND failures "\n${header} with ${linked}: built, though the target does not link its library")
+    elseif(NOT builds AND NOT build_output MATCHES "${header}: No such file or directory")
+        string(APPEND failures "\n${header} with ${linked}: failed, but not for want of the header:\n${build_output}")
+    endif()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
