@@ -59,7 +59,7 @@ void skipping_single_zero(benchmark::State& state) {
     run_players(state, [&](player_draws& draws) { return player.play(draws); });
 }
 
-// range(2) players of the skipping simulator on range(3) threads, fair, no bankroll.
+// range(2) players of the skipping simulator on range(3) threads, fair.
 void skipping_on_threads(benchmark::State& state) {
     const table_rules rules = benchmark_rules(state, fair_chance());
     players_request request;
@@ -78,6 +78,7 @@ void skipping_on_threads(benchmark::State& state) {
 }  // namespace
 
 // No bankroll: every player plays the whole horizon. A bankroll of 1000 ends some runs early.
+// On threads: few long runs, and many short ones.
 BENCHMARK(bet_by_bet)->Args({0, 100'000})->Args({1000, 100'000})->Args({0, 100});
 BENCHMARK(skipping)->Args({0, 100'000})->Args({1000, 100'000})->Args({0, 100});
 BENCHMARK(bet_by_bet_single_zero)->Args({1000, 100'000})->Args({0, 100});
@@ -85,6 +86,8 @@ BENCHMARK(skipping_single_zero)->Args({1000, 100'000})->Args({0, 100});
 BENCHMARK(skipping_on_threads)
     ->Args({0, 10'000'000, 20'000, 1})
     ->Args({0, 10'000'000, 20'000, 15})
+    ->Args({1000, 1000, 10'000'000, 1})
+    ->Args({1000, 1000, 10'000'000, 15})
     ->Args({0, 100, 1000, 2})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
