@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "martingale_odds/players/geometric_gap.h"
+#include "martingale_odds/players/many_players.h"
+#include "martingale_odds/players/player_estimates.h"
 #include "martingale_odds/rules/table_rules.h"
 
 namespace martingale::odds {
@@ -84,6 +87,38 @@ TEST(players_fault, refuses_runs_that_may_never_end_or_would_take_too_long) {
         if (fault) {
             EXPECT_FALSE(fault->empty());
         }
+    }
+}
+
+// The bound on the draws holds: a player takes one draw per lost series and one more, and the
+// players' mean number of series, at the low end of its interval at five standard deviations,
+// loses no more series than the bound allows (the target alone in a game for the player meets
+// the bound: the capital ends at the target itself). Runs that end every way: by ruin, at the
+// target, at the horizon.
+const fault_case bounded_cases[] = {
+    {"fair, bankroll and target", fair_chance(), 6, 100, {}, 50, ruin_rule::drawdown, 20'000, true},
+    {"against, bankroll alone", single_zero_chance(), 6, 200, {}, {}, ruin_rule::drawdown, 20'000, true},
+    {"for, target alone", favourable, 6, {}, {}, 300, ruin_rule::drawdown, 20'000, true},
+    {"fair, horizon", fair_chance(), 1, 10, 500, {}, ruin_rule::drawdown, 20'000, true},
+    {"against, cover and target", double_zero_chance(), 10, 2000, {}, 100, ruin_rule::cover, 20'000, true},
+};
+
+TEST(expected_draws_per_player, bounds_the_draws_the_players_take) {
+    for (const fault_case& known : bounded_cases) {
+        SCOPED_TRACE(known.name);
+        table_rules rules;
+        rules.win = known.win;
+        rules.bets = known.bets;
+        rules.bankroll = known.bankroll;
+        rules.series = known.series;
+        rules.target = known.target;
+        rules.rule = known.rule;
+        ASSERT_FALSE(players_fault(rules, known.players));
+        players_request request;
+        request.players = known.players;
+        const player_estimates estimates = estimate_from_players(rules, play_players(rules, request), 5.0);
+        const double q = lost_series_chance(rules.win.numerator, rules.win.denominator, rules.bets);
+        EXPECT_GE(expected_draws_per_player(rules), 1.0 + q * *estimates.mean_series_to_end_low);
     }
 }
 
