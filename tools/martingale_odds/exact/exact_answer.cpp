@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ladder_heights.h"
+#include "quantile_search.h"
 #include "ruin_within.h"
 #include "series_figures.h"
 #include "series_odds.h"
@@ -21,29 +22,6 @@ std::optional<std::uint64_t> drawdown_bankroll(const table_rules& rules, std::ui
     const std::uint64_t loss = series_loss(rules.bets);
     if (bankroll < loss) return std::nullopt;
     return bankroll - loss + 1;
-}
-
-// The first series t by which at least `share` of the players are ruined: doubling, then
-// halving the interval, on the ruin's chance, which never falls as t grows.
-std::variant<ruin_quantile, refusal> quantile_of(const series_odds& odds, std::uint64_t bankroll, double share,
-                                                 double ever) {
-    if (ever < share) return ruin_quantile{ruin_quantile::kind::never, 0};
-    std::uint64_t low = 0, high = 1;  // ruin(low) < share
-    for (;;) {
-        const auto chance = drawdown_ruin_within(odds, bankroll, high);
-        if (!chance) return refusal{too_long};
-        if (*chance >= share) break;
-        low = high;
-        if (high >= largest_quantile_series) return ruin_quantile{ruin_quantile::kind::beyond, 0};
-        high = std::min(2 * high, largest_quantile_series);
-    }
-    while (high - low > 1) {
-        const std::uint64_t middle = low + (high - low) / 2;
-        const auto chance = drawdown_ruin_within(odds, bankroll, middle);
-        if (!chance) return refusal{too_long};
-        (*chance >= share ? high : low) = middle;
-    }
-    return ruin_quantile{ruin_quantile::kind::at, high};
 }
 
 }  // namespace
@@ -94,11 +72,13 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
     }
     double ever = 1;
     if (odds.against_player > 0) {
-        const auto ladders = ruin_ever(odds, *bankroll);
-        if (!ladders) return refusal{too_long};
-        // Wald: E[Y at ruin] = (M q - 1) E[series to ruin].
-        const double drift = static_cast<double>(odds.span) * odds.lost - 1;
-        answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, ladders->mean_final_drop / drift};
+        if (const auto ladders = ruin_ever(odds, *bankroll)) {
+            // Wald: E[Y at ruin] = (M q - 1) E[series to ruin].
+            const double drift = static_cast<double>(odds.span) * odds.lost - 1;
+            answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, ladders->mean_final_drop / drift};
+        } else {
+            answer.left_out.push_back(std::string("mean_series_to_ruin: ") + too_long);
+        }
     } else if (odds.against_player == 0) {
         answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::infinite, 0};
     } else {
@@ -110,11 +90,8 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
     const std::pair<std::optional<ruin_quantile>*, double> quantiles[] = {{&answer.median_series_to_ruin, 0.5},
                                                                           {&answer.quantile_90_series_to_ruin, 0.9},
                                                                           {&answer.quantile_99_series_to_ruin, 0.99}};
-    for (const auto& [field, share] : quantiles) {
-        auto found = quantile_of(odds, *bankroll, share, ever);
-        if (auto* refused = std::get_if<refusal>(&found)) return *refused;
-        *field = std::get<ruin_quantile>(found);
-    }
+    quantile_search search(odds, *bankroll, ever);
+    for (const auto& [field, share] : quantiles) *field = search.first_reaching(share);
     return answer;
 }
 

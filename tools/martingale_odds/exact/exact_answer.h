@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "martingale_odds/rules/table_rules.h"
 
@@ -19,12 +20,13 @@ struct mean_to_ruin {
 };
 
 // The first series t by which at least a share of all players is ruined: at `series`; never
-// (fewer players than that share are ever ruined); or beyond largest_quantile_series, where
-// the search stops.
+// (fewer players than that share are ever ruined); or beyond: later than `series`, the last
+// series at which the search could still tell the chance of ruin exactly (at most
+// largest_quantile_series).
 struct ruin_quantile {
     enum class kind { at, never, beyond };
     kind what = kind::at;
-    std::uint64_t series = 0;  // when at
+    std::uint64_t series = 0;  // when at or beyond
 };
 
 // The last series a quantile search looks at.
@@ -54,6 +56,10 @@ struct exact_answer {
     // number of series until one or the other.
     std::optional<double> target_first;
     std::optional<double> mean_series_to_end;
+
+    // What the rules ask but is left out because it cannot be computed exactly in reasonable
+    // time, each naming its key ("mean_series_to_ruin: ..."); the rest is answered.
+    std::vector<std::string> left_out;
 };
 
 // Why a question was not answered: the method cannot answer it exactly in reasonable time.

@@ -120,6 +120,23 @@ std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_
     double scale_exit = 0;
     log_term_of(peak, scale_exit);
     double scale = scale_exit + stays(peak);
+    // How far the sum must reach on each side before its terms fall below e^-45 of the one at
+    // the peak or of the chance of ending at or above B (by doubling: they fall monotonically): a sum that cannot end
+    // within the budget is refused before it is begun. At a fair table it may reach every term.
+    const auto reach_of = [&](bool upward) {
+        std::uint64_t distance = 1;
+        for (;;) {
+            const std::uint64_t room = upward ? high - peak : peak - low;
+            if (distance >= room) return room;
+            double log_exit = 0;
+            log_term_of(upward ? peak + distance : peak - distance, log_exit);
+            const double bound = upward ? log_exit + largest_stay : log_exit + (scale - scale_exit);
+            if (bound < std::max(scale, std::log(total)) - 45) return distance;
+            distance *= 2;
+        }
+    };
+    if (6 * (static_cast<double>(reach_of(false)) + static_cast<double>(reach_of(true))) > work_budget)
+        return std::nullopt;
     double sum = 0;
     const auto add = [&](double log_term) {
         if (log_term - scale > 600) {

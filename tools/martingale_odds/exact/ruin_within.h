@@ -22,7 +22,7 @@ namespace martingale::odds {
 // log-concavity in k makes safe. For one bet a series the walk is simple and the reflection
 // principle gives the chance as two binomial tails.
 std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
-                                           double work_budget = 5e8);
+                                           double work_budget = 2.5e8);
 
 // log beta(m) (see above), for m >= 1.
 double log_stays_below_start(const series_odds& odds, std::uint64_t series, double& work);

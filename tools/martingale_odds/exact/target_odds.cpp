@@ -5,13 +5,19 @@
 #include <vector>
 
 namespace martingale::odds {
+namespace {
+
+// The levels a table may hold: two of 16 bytes each a level, 32 MB.
+constexpr double largest_levels = 1e6;
+
+}  // namespace
 
 std::optional<target_answer> target_odds(const series_odds& odds, std::uint64_t bankroll, std::uint64_t target,
                                          double work_budget) {
     const std::uint64_t top = bankroll + target - 1;  // a
     const std::uint64_t reach = odds.span - 1;        // M - 1
     const double levels = static_cast<double>(top) + 1;
-    if (levels * static_cast<double>(std::min<std::uint64_t>(reach, top + 1)) > work_budget || levels > 4e6)
+    if (levels * static_cast<double>(std::min<std::uint64_t>(reach, top + 1)) > work_budget || levels > largest_levels)
         return std::nullopt;
     const long double q = odds.lost, s = odds.won, log_s = std::log(s);
     std::vector<long double> log_scale(top + 2);
@@ -45,7 +51,9 @@ std::optional<target_answer> target_odds(const series_odds& odds, std::uint64_t 
 std::optional<double> ruin_before_target_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t target,
                                                 std::uint64_t horizon, double work_budget) {
     const std::uint64_t levels = bankroll + target - 1;  // the living levels 0 .. a - 1
-    if (static_cast<double>(levels) * static_cast<double>(horizon) > work_budget) return std::nullopt;
+    if (static_cast<double>(levels) * static_cast<double>(horizon) > work_budget ||
+        static_cast<double>(levels) > largest_levels)
+        return std::nullopt;
     const std::uint64_t reach = odds.span - 1;
     std::vector<double> now(levels, 0), next(levels, 0);
     now[bankroll - 1] = 1;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "martingale_odds/exact/ladder_heights.h"
 #include "plain_recursion.h"
 
 namespace martingale::odds {
@@ -121,6 +122,38 @@ TEST(RuinWithin, GivesATinyChanceAsItIs) {
     EXPECT_EQ(ruin_within(rules_of(fair_chance(), 2, 3 * 415 + 1), 415), 0);
 }
 
+// Under the cover rule a bankroll that cannot pay for one whole series is ruined at once.
+TEST(RuinLaw, UnderCoverABankrollBelowOneSeriesIsRuinedAtSeriesZero) {
+    table_rules rules = rules_of(single_zero_chance(), 10, 1022, ruin_rule::cover);
+    rules.series = 5;
+    const exact_answer answer = answered(rules);
+    EXPECT_EQ(answer.ruin_within, 1.0);
+    ASSERT_TRUE(answer.median_series_to_ruin && answer.quantile_99_series_to_ruin && answer.mean_series_to_ruin);
+    EXPECT_EQ(answer.median_series_to_ruin->what, ruin_quantile::kind::at);
+    EXPECT_EQ(answer.median_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.quantile_99_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.mean_series_to_ruin->series, 0);
+    EXPECT_EQ(ruin_within(rules, 0), 1.0);
+    rules.bankroll = 1023;  // one series' worth: ruined by the first lost series only
+    EXPECT_EQ(ruin_within(rules, 0), 0.0);
+    rules.target = 3;
+    rules.bankroll = 1022;
+    const exact_answer at_once = answered(rules);
+    EXPECT_EQ(at_once.target_first, 0.0);
+    EXPECT_EQ(at_once.mean_series_to_end, 0.0);
+}
+
+// What cannot be summed within reasonable time is refused, not approximated: at a fair table
+// with two bets a series the sum over a billion series has every one of its 2.5e8 terms.
+TEST(RuinWithin, RefusesASumBeyondItsBudget) {
+    table_rules rules = rules_of(fair_chance(), 2, 1000);
+    const auto chance = ruin_probability_within(rules, 1'000'000'000);
+    ASSERT_TRUE(std::holds_alternative<refusal>(chance));
+    EXPECT_FALSE(std::get<refusal>(chance).message.empty());
+    rules.series = 1'000'000'000;
+    EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
+}
+
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never
 // rising as the bankroll grows, and tending to certainty when the game is not in the
 // player's favour.
@@ -151,14 +184,19 @@ TEST(RuinLaw, AgreesWithThePlainRecursion) {
         unsigned bets;
         std::uint64_t bankroll;
         ruin_rule rule;
+        std::uint64_t horizon = 3000;
     } cases[] = {
-        {{1, 4, "1/4"}, 2, 10, ruin_rule::drawdown}, {{2, 5, "2/5"}, 3, 20, ruin_rule::drawdown},
-        {{1, 3, "1/3"}, 4, 50, ruin_rule::drawdown}, {{1, 3, "1/3"}, 4, 60, ruin_rule::cover},
-        {{2, 5, "2/5"}, 1, 4, ruin_rule::drawdown},  {{2, 5, "2/5"}, 5, 40, ruin_rule::drawdown},
+        {{1, 4, "1/4"}, 2, 1500, ruin_rule::drawdown, 2200},
+        {{1, 4, "1/4"}, 2, 10, ruin_rule::drawdown},
+        {{2, 5, "2/5"}, 3, 20, ruin_rule::drawdown},
+        {{1, 3, "1/3"}, 4, 50, ruin_rule::drawdown},
+        {{1, 3, "1/3"}, 4, 60, ruin_rule::cover},
+        {{2, 5, "2/5"}, 1, 4, ruin_rule::drawdown},
+        {{2, 5, "2/5"}, 5, 40, ruin_rule::drawdown},
     };
     for (const auto& c : cases) {
         const table_rules rules = rules_of(c.win, c.bets, c.bankroll, c.rule);
-        const std::uint64_t horizon = 3000;
+        const std::uint64_t horizon = c.horizon;
         const auto plain = testing::plain_recursion(rules, horizon);
         ASSERT_LT(1 - plain.ruined[horizon], 1e-14) << named(rules);
         const exact_answer answer = answered(rules);
@@ -178,6 +216,24 @@ TEST(RuinLaw, AgreesWithThePlainRecursion) {
         ASSERT_TRUE(answer.mean_series_to_ruin.has_value());
         EXPECT_EQ(answer.mean_series_to_ruin->what, mean_to_ruin::kind::finite) << named(rules);
         EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean) << named(rules);
+    }
+}
+
+// One bet a series is the simple walk: ruin ever from B units is (q/s)^B when the game
+// favours the player, and the mean series to ruin B / (1 - 2P) when it does not.
+TEST(RuinLaw, IsTheSimpleWalksForOneBet) {
+    for (const std::uint64_t bankroll : {1ull, 10ull, 200ull, 1000ull, 1000000ull}) {
+        const series_odds favoured = series_odds_of({3, 5, "3/5"}, 1);
+        const auto ladders = ruin_ever(favoured, bankroll);
+        ASSERT_TRUE(ladders.has_value());
+        const double expected = std::pow(2.0 / 3.0, static_cast<double>(bankroll));
+        if (expected > 1e-300) {
+            expect_probability(ladders->ever / expected, 1, "ever from " + std::to_string(bankroll));
+        }
+        const exact_answer against = answered(rules_of({2, 5, "2/5"}, 1, bankroll));
+        ASSERT_TRUE(against.mean_series_to_ruin.has_value());
+        const double mean = static_cast<double>(bankroll) / 0.2;
+        EXPECT_NEAR(against.mean_series_to_ruin->series, mean, 1e-9 * mean) << bankroll;
     }
 }
 
