@@ -33,14 +33,18 @@ public:
           block_players_(players_per_block(rules)),
           result_(request.chart_series) {}
 
+    std::uint64_t blocks() const {
+        return request_.players / block_players_ + (request_.players % block_players_ != 0);
+    }
+
     void work() {
         player_counts counts(request_.chart_series);
         std::vector<std::uint64_t> ruin_series;
         ruin_series.reserve(block_players_);
-        const std::uint64_t blocks = request_.players / block_players_ + (request_.players % block_players_ != 0);
+        const std::uint64_t last_block = blocks();
         for (;;) {
             const std::uint64_t block = next_block_.fetch_add(1, std::memory_order_relaxed);
-            if (block >= blocks) {
+            if (block >= last_block) {
                 return;
             }
             counts = player_counts(request_.chart_series);
@@ -88,7 +92,10 @@ unsigned default_player_threads() { return std::max(1u, std::thread::hardware_co
 
 players_result play_players(const table_rules& rules, const players_request& request) {
     shared_run run(rules, request);
-    const unsigned threads = request.threads == 0 ? default_player_threads() : request.threads;
+    // No more threads than blocks: one more would find nothing to play.
+    const unsigned asked = request.threads == 0 ? default_player_threads() : request.threads;
+    const auto threads =
+        static_cast<unsigned>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(asked, run.blocks())));
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
     for (unsigned helper = 1; helper < threads; ++helper) {
