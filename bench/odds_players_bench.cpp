@@ -25,7 +25,7 @@ table_rules benchmark_rules(const benchmark::State& state, const win_chance& win
     return rules;
 }
 
-// One player a pass, each with its own draws; the items are the series played.
+// One player a pass, each with its own draws; what is counted per second is the series played.
 template <typename play>
 void run_players(benchmark::State& state, play&& one_player) {
     std::uint64_t player = 0;
