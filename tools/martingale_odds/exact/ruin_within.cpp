@@ -82,6 +82,12 @@ std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_
                                            double work_budget) {
     if (horizon == 0) return 0.0;
     if (odds.bets == 1) return simple_walk_ruin_within(odds, bankroll, horizon);
+    return last_exit_ruin_within(odds, bankroll, horizon, work_budget);
+}
+
+std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                            double work_budget) {
+    if (horizon == 0) return 0.0;
     const std::uint64_t span = odds.span;
     // Y_H >= B: at least (H + B) / M series lost.
     const std::uint64_t losses_at_end = (horizon + bankroll + span - 1) / span;

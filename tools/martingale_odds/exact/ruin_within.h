@@ -24,6 +24,10 @@ namespace martingale::odds {
 std::optional<double> drawdown_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
                                            double work_budget = 2.5e8);
 
+// The sum over the last exit alone, whatever the bets (for one bet, a check of the other way).
+std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                            double work_budget = 2.5e8);
+
 // log beta(m) (see above), for m >= 1.
 double log_stays_below_start(const series_odds& odds, std::uint64_t series, double& work);
 

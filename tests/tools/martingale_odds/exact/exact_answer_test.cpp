@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "martingale_odds/exact/ladder_heights.h"
+#include "martingale_odds/exact/ruin_within.h"
 #include "plain_recursion.h"
 
 namespace martingale::odds {
@@ -112,6 +113,44 @@ TEST(RuinWithin, AgreesWithThePlainRecursion) {
     }
 }
 
+// Longer horizons, against the plain recursion (whose negligible tails are dropped).
+TEST(RuinWithin, AgreesWithThePlainRecursionOverALongHorizon) {
+    const struct {
+        unsigned bets;
+        std::uint64_t bankroll;
+    } sizes[] = {{6, 300}, {6, 3000}, {10, 1023}, {10, 20000}, {20, 1048575}, {20, 1048577}};
+    for (const auto& win : chances) {
+        for (const auto& size : sizes) {
+            for (const ruin_rule rule : {ruin_rule::drawdown, ruin_rule::cover}) {
+                const table_rules rules = rules_of(win, size.bets, size.bankroll, rule);
+                const auto plain = testing::plain_recursion(rules, 100'000);
+                for (const std::uint64_t t : {10'000ull, 100'000ull}) {
+                    expect_probability(ruin_within(rules, t), plain.ruined[t],
+                                       named(rules) + " within " + std::to_string(t));
+                }
+            }
+        }
+    }
+}
+
+// For one bet a series the reflection principle and the sum over the last exit are two ways
+// to the same chance.
+TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
+    for (const auto& win : chances) {
+        const series_odds odds = series_odds_of(win, 1);
+        for (const std::uint64_t bankroll : {1ull, 10ull, 300ull, 5000ull}) {
+            for (const std::uint64_t t : {1ull, 2ull, 999ull, 100'000ull}) {
+                const auto reflected = drawdown_ruin_within(odds, bankroll, t);
+                const auto summed = last_exit_ruin_within(odds, bankroll, t);
+                ASSERT_TRUE(reflected && summed);
+                expect_probability(
+                    *summed, *reflected,
+                    win.spelling + " bankroll " + std::to_string(bankroll) + " within " + std::to_string(t));
+            }
+        }
+    }
+}
+
 // Four bets a series need every one of H series lost to fall 3H units: the chance is 4^-H.
 // One bet a series likewise needs H losses in a row to fall H units: 2^-H. Both here 2^-830,
 // about 1.4e-250, and must come out as that, not as 0.
@@ -152,6 +191,9 @@ TEST(RuinWithin, RefusesASumBeyondItsBudget) {
     EXPECT_FALSE(std::get<refusal>(chance).message.empty());
     rules.series = 1'000'000'000;
     EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
+    // Against the player the same sum is answered: past the largest term the rest is
+    // negligible beside the chance, near 1, of ending a billion series below the bankroll.
+    EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1000), 1'000'000'000), 1, 1e-12);
 }
 
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never

@@ -44,23 +44,28 @@ plain_fates plain_recursion(const table_rules& rules, std::uint64_t horizon) {
     if (ruined == 1) playing[0] = 0;
     fates.ruined.push_back(ruined);
     fates.reached.push_back(reached);
+    // Chances below 1e-300 at either end of the losses still playing are dropped: they cannot
+    // add up to anything the comparisons see, and leaving them out keeps long horizons quick.
+    std::size_t first = 0, last = 0;  // the losses still playing lie in [first, last]
     for (std::uint64_t t = 1; t <= horizon; ++t) {
-        std::vector<double> next(playing.size() + 1, 0);
-        for (std::size_t k = 0; k < playing.size(); ++k) {
-            next[k] += playing[k] * (1 - lost);
-            next[k + 1] += playing[k] * lost;
+        playing.push_back(0);
+        for (std::size_t k = last + 1; k-- > first;) {
+            playing[k + 1] += playing[k] * lost;
+            playing[k] *= 1 - lost;
         }
-        for (std::size_t k = 0; k < next.size(); ++k) {
+        ++last;
+        for (std::size_t k = first; k <= last; ++k) {
             const std::int64_t capital = static_cast<std::int64_t>(t) - span * static_cast<std::int64_t>(k);
             if (ruined_at(capital)) {
-                ruined += next[k];
-                next[k] = 0;
+                ruined += playing[k];
+                playing[k] = 0;
             } else if (reached_at(capital)) {
-                reached += next[k];
-                next[k] = 0;
+                reached += playing[k];
+                playing[k] = 0;
             }
         }
-        playing.swap(next);
+        while (first < last && playing[first] < 1e-300) playing[first++] = 0;
+        while (last > first && playing[last] < 1e-300) playing[last--] = 0;
         fates.ruined.push_back(ruined);
         fates.reached.push_back(reached);
     }
