@@ -15,7 +15,8 @@ public:
 
     // The gap for a uniform strictly between 0 and 1: the smallest g with (1 - q)^g < u,
     // that is 1 + floor(log(u) / log(1 - q)). log(1 - q) is taken as log1p(-q), which keeps
-    // its precision when q is tiny (1e-6, 1e-18) where 1 - q would round it away.
+    // its precision when q is tiny (1e-6, 1e-18) where 1 - q would round it away. With the
+    // uniforms of player_draws, steps of 2^-53, each gap's law is right to within 2^-53.
     std::uint64_t from_uniform(double uniform) const;
 
     double loss_chance() const { return loss_chance_; }

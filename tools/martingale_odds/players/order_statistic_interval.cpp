@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "martingale_odds/players/wilson_interval.h"
-
 namespace martingale::odds {
 
 namespace {
@@ -21,10 +19,10 @@ std::uint64_t clipped_rank(double rank, std::uint64_t size) {
 
 }  // namespace
 
-quantile_ranks quantile_ranks_for(std::uint64_t size, double share) {
+quantile_ranks quantile_ranks_for(std::uint64_t size, double share, double z) {
     const double n = static_cast<double>(size);
     const double centre = n * share;
-    const double spread = normal_95_z * std::sqrt(n * share * (1.0 - share));
+    const double spread = z * std::sqrt(n * share * (1.0 - share));
     return {clipped_rank(std::ceil(centre), size), clipped_rank(std::floor(centre - spread), size),
             clipped_rank(std::ceil(centre + spread) + 1.0, size)};
 }

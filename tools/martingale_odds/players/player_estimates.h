@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "martingale_odds/players/many_players.h"
+#include "martingale_odds/players/wilson_interval.h"
 #include "martingale_odds/rules/table_rules.h"
 
 namespace martingale::odds {
 
 // The chart's share of players still playing (neither ruined nor at the target) after
-// `series` series, and the share ruined by then, each with its 95% Wilson band. Past the
+// `series` series, and the share ruined by then, each with its Wilson band. Past the
 // horizon the players at the horizon count as playing.
 struct chart_point_estimate {
     std::uint64_t series = 0;
@@ -20,14 +21,17 @@ struct chart_point_estimate {
     double ruined_by_estimate = 0;
     double ruined_by_low = 0;
     double ruined_by_high = 0;
+
+    friend bool operator==(const chart_point_estimate&, const chart_point_estimate&) = default;
 };
 
 // What the simulated players estimate, named after the output's keys: every probability with
-// its 95% Wilson interval; quantiles of the series of ruin with distribution-free intervals
+// its Wilson interval; quantiles of the series of ruin with distribution-free intervals
 // from the order statistics (empty: that rank of player was not ruined within its run, as at
 // the horizon; the values are exact below ruin_time_histogram::exact_below series and their
 // bin's lower end, within 0.05% above: the estimate and the low end round down, the high end
-// up); means with normal 95% intervals where the players show them finite.
+// up); means with normal intervals where the players show them finite. Intervals are 95%
+// unless asked otherwise.
 struct player_estimates {
     std::uint64_t players = 0;
 
@@ -62,8 +66,12 @@ struct player_estimates {
     std::optional<double> mean_series_to_end_high;
 
     std::vector<chart_point_estimate> chart;
+
+    friend bool operator==(const player_estimates&, const player_estimates&) = default;
 };
 
-player_estimates estimate_from_players(const table_rules& rules, const players_result& result);
+// The estimates with intervals at the confidence that z gives: 95% by default, wider for tests
+// that must not fail by chance.
+player_estimates estimate_from_players(const table_rules& rules, const players_result& result, double z = normal_95_z);
 
 }  // namespace martingale::odds

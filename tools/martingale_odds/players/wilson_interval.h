@@ -13,10 +13,10 @@ struct probability_interval {
     double high = 0;
 };
 
-// The share of successes among trials (trials >= 1) with its 95% Wilson score interval, which
-// stays within [0, 1] and keeps its width at shares of 0 and 1, where the normal
-// approximation's collapses.
-probability_interval wilson_interval(std::uint64_t successes, std::uint64_t trials);
+// The share of successes among trials (trials >= 1) with its Wilson score interval, 95% for
+// the default z, which stays within [0, 1] and keeps its width at shares of 0 and 1, where
+// the normal approximation's collapses.
+probability_interval wilson_interval(std::uint64_t successes, std::uint64_t trials, double z = normal_95_z);
 
 // Whether value lies in [low, high].
 constexpr bool within(double value, double low, double high) { return low <= value && value <= high; }
