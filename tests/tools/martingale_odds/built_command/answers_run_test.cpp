@@ -104,6 +104,22 @@ TEST(OddsAnswers, ThisGeneratorsRuinIsTheSeriesAfterMartingaleLinesSeriesNumber)
     EXPECT_TRUE(json_value({"--bankroll", "1000", "--bets", "9"}, "this_path_ruin_series").starts_with("no "));
 }
 
+TEST(OddsAnswers, ThisGeneratorsPathIsPlacedByTheChanceOfRuinByItsSeries) {
+    // Ruined at series s, the path goes sooner than the players not ruined within s series:
+    // 100 x (1 - the ruin within a horizon of s), whatever the horizon asked.
+    for (const std::vector<std::string>& rules : std::vector<std::vector<std::string>>{
+             {"--bankroll", "1000"}, {"--bankroll", "2287", "--rule", "cover"}, {"--bankroll", "5000"}}) {
+        SCOPED_TRACE(testing::PrintToString(rules));
+        const std::string series = json_value(rules, "this_path_ruin_series");
+        std::vector<std::string> within = rules;
+        within.insert(within.end(), {"--series", series});
+        const double ruin_within = std::stod(json_value(within, "ruin_within"));
+        const double percentile = std::stod(json_value(within, "this_path_percentile"));
+        EXPECT_NEAR(percentile, 100 * (1 - ruin_within), 1e-7);
+        EXPECT_EQ(json_value(rules, "this_path_percentile"), json_value(within, "this_path_percentile"));
+    }
+}
+
 TEST(OddsAnswers, SweepsGiveOneRowPerRuleSetInEveryForm) {
     const std::vector<std::string> sweep{"--win",      "fair,single-zero", "--bets",   "1,10",
                                          "--bankroll", "1023,2047",        "--series", "1000"};
