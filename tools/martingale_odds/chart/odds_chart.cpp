@@ -109,9 +109,9 @@ std::variant<odds_chart, refusal> survival_chart(const answered& answers,
     if (players) {
         const std::string count = std::to_string(*row.players);
         s += "$players using 1:3:4 with filledcurves lc rgb \"#c8d8f0\" title " + quoted(count + " players: 95% band") +
-             ", $players using 1:2 with lines lw 2 lc rgb \"#1f5fbf\" title " + quoted(count + " players") + ", ";
+             ", $players using 1:2 with lines lw 4 lc rgb \"#5f8fdf\" title " + quoted(count + " players") + ", ";
     }
-    s += "$exact using 1:2 with lines lw 2 lc rgb \"#000000\" title \"exact\"\n";
+    s += "$exact using 1:2 with lines lw 1.5 lc rgb \"#000000\" title \"exact chance\"\n";
     return chart;
 }
 
