@@ -4,9 +4,9 @@
 
 #include "command_line/option_grammar.h"
 #include "command_line/shown_argument.h"
-#include "plot_capital/chart_file/chart_target.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "plot_capital/vocabulary/descriptor_spelling.h"
 
 namespace plot_capital {
 

@@ -15,6 +15,7 @@
 #include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
 #include "plot_capital/drawing/chart_script.h"
+#include "plot_capital/drawing/data_bound.h"
 #include "plot_capital/drawing/stride_summary.h"
 #include "plot_capital/drawing/summary.h"
 #include "plot_capital/drawing/summary_extremes.h"
@@ -112,7 +113,7 @@ void draw(const options& chosen) {
     input_file input{chosen.input};
     const interrupt_ends_input interrupt{input.fd()};
     chart_file output{chosen.output, chosen.format, input.fd()};
-    gnuplot_process gnuplot{output.fd()};
+    gnuplot_process gnuplot{output.fd(), max_data_bytes};
     chart_builder builder{chosen.every};
     std::optional<reading_progress> progress;  // erased on every way out, before any message
     show_progress_on_a_terminal(progress, input.fd());

@@ -70,53 +70,50 @@ chart_file::chart_file(const std::string& output, chart_format format, int input
     make_file();
 }
 
-chart_file::~chart_file() {
+chart_file::~chart_file() { discard(); }
+
+void chart_file::discard() {
     if (fd_ >= 0) {
         close(fd_);
+        fd_ = -1;
     }
     if (!temporary_.empty()) {
         unlinkat(target_.directory_fd(), temporary_.c_str(), 0);
         keep_on_ending_signals();
+        temporary_.clear();
     }
 }
 
+// The chart's file is made where the chart will be written, with the room its format takes at
+// most reserved: a target's file system without that room fails now, before the input is read,
+// and gnuplot writes the chart into the room reserved. A descriptor's or in-place chart is made
+// in the scratch folder, which is needed open only until the file is made.
 void chart_file::make_file() {
-    if (target_.where() == chart_target::kind::file) {
-        make_file_in(target_.directory_fd(), target_.directory());
-        return;
+    const bool in_scratch = target_.where() != chart_target::kind::file;
+    const std::string directory = in_scratch ? shown_scratch_directory() : shown_name(target_.directory());
+    const int directory_fd =
+        in_scratch ? open(scratch_directory(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : target_.directory_fd();
+    int error = directory_fd < 0 ? errno : 0;
+    if (error == 0) {
+        // Private until finish() gives it the mode it will have. Only a file's chart keeps a
+        // name where no unnamed file can be made: it is renamed onto the file.
+        fd_ = private_file(directory_fd, chart_suffix(format_), in_scratch ? nullptr : &temporary_);
+        error = fd_ < 0 ? errno : reserve_room(fd_, row_of(format_).largest_chart);
     }
-    // A descriptor's or in-place chart is made in the scratch folder, which is needed open
-    // only until the file is made.
-    const std::string directory = scratch_directory();
-    const int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd < 0) {
-        throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(errno));
-    }
-    try {
-        make_file_in(directory_fd, directory);
-        // Room for the chart beside gnuplot's data, so that a scratch folder without it fails
-        // now; gnuplot writes the chart into the room reserved.
-        if (const int error = reserve_room(fd_, chart_reserve); error != 0) {
-            throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(error));
-        }
-    } catch (...) {
+    if (in_scratch && directory_fd >= 0) {
         close(directory_fd);
-        throw;
     }
-    close(directory_fd);
-}
-
-void chart_file::make_file_in(int directory_fd, const std::string& directory) {
-    // Private until finish() gives it the mode it will have. Only a file's chart keeps a name
-    // where no unnamed file can be made: it is renamed onto the file.
-    std::string* kept_name = target_.where() == chart_target::kind::file ? &temporary_ : nullptr;
-    fd_ = private_file(directory_fd, chart_suffix(format_), kept_name);
-    if (fd_ < 0) {
-        throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(errno));
+    if (error != 0) {
+        discard();
+        const bool full = error == ENOSPC || error == EDQUOT;
+        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(error) +
+                          (full ? "; is the disk full?" : ""));
     }
 }
 
 void chart_file::finish() {
+    // What the chart did not need of its room is given back, before the room left is judged.
+    release_room(fd_, row_of(format_).largest_chart);
     struct stat status {};
     if (fstat(fd_, &status) != 0 || status.st_size == 0) {
         throw chart_error("gnuplot wrote no chart");
