@@ -58,10 +58,10 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
         if (!reached) return refusal{too_long};
         answer.target_first = reached->target_first;
         answer.mean_series_to_end = reached->mean_series_to_end;
+        if (!reached->mean_series_to_end) answer.left_out.push_back(std::string("mean_series_to_end: ") + too_long);
         if (rules.series) {
-            const auto ruined = ruin_before_target_within(odds, *bankroll, *rules.target, *rules.series);
-            if (!ruined) return refusal{too_long};
-            answer.ruin_within = *ruined;
+            answer.ruin_within = ruin_before_target_within(odds, *bankroll, *rules.target, *rules.series);
+            if (!answer.ruin_within) answer.left_out.push_back(std::string("ruin_within: ") + too_long);
         }
         return answer;
     }

@@ -29,6 +29,46 @@ double log_pmf(const series_odds& odds, std::uint64_t n, std::uint64_t k) {
     return binomial_log_pmf(n, k, odds.lost, odds.log_lost, odds.log_won);
 }
 
+// At a fair table the terms P(K_r = k) beta(H - r), beta = s P(K_{H-1-r} = L - k) with
+// L = (H - 1 + B) / M, do not fall away from the largest, so with few bets a series there are
+// many of them. From one k to the next the chances q and s cancel and the ratio of the terms
+// is a ratio of 2M factorial factors, each near 1: the run is summed by that ratio, set
+// afresh from the saddle-point form every 256 terms so that rounding cannot build up.
+constexpr std::uint64_t largest_run_span = 16;
+constexpr double largest_run = 3e8;
+
+double fair_run(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon, std::uint64_t from,
+                std::uint64_t to, double& scale) {
+    const std::uint64_t span = odds.span;
+    const std::uint64_t last = (horizon - 1 + bankroll) / span;  // L
+    const auto log_term = [&](std::uint64_t k) {
+        const std::uint64_t r = span * k - bankroll;
+        return log_pmf(odds, r, k) + odds.log_won + log_pmf(odds, horizon - 1 - r, last - k);
+    };
+    double sum = 0, term = 0;
+    for (std::uint64_t k = from;; ++k) {
+        if ((k - from) % 256 == 0) {
+            const double exact = log_term(k);
+            if (exact - scale > 600) {
+                sum *= std::exp(scale - exact);
+                scale = exact;
+            }
+            term = std::exp(exact - scale);
+        }
+        sum += term;
+        if (k == to) break;
+        // term(k+1)/term(k) = x/(k+1) * prod_{i<M} (r+i)/(r-k+i) * (r+M)/(n-M+1)
+        //                     * prod_{j<M-1} (n-x-j)/(n-j), with r = M k - B, n = H-1-r, x = L-k.
+        const double r = static_cast<double>(span * k - bankroll), kk = static_cast<double>(k);
+        const double n = static_cast<double>(horizon - 1 - (span * k - bankroll)), x = static_cast<double>(last - k);
+        const double m = static_cast<double>(span);
+        double ratio = x / (kk + 1) * (r + m) / (n - m + 1);
+        for (double i = 1; i < m; ++i) ratio *= ((r + i) * (n - x - i + 1)) / ((r - kk + i) * (n - i + 1));
+        term *= ratio;
+    }
+    return sum;
+}
+
 }  // namespace
 
 double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& work) {
@@ -129,7 +169,7 @@ std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64
     // How far the sum must reach on each side before its terms fall below e^-45 of the one at
     // the peak or of the chance of ending at or above B (by doubling: they fall monotonically): a sum that cannot end
     // within the budget is refused before it is begun. At a fair table it may reach every term.
-    const auto reach_of = [&](bool upward) {
+    const auto reach_of = [&](bool upward, double below) {
         std::uint64_t distance = 1;
         for (;;) {
             const std::uint64_t room = upward ? high - peak : peak - low;
@@ -137,11 +177,19 @@ std::optional<double> last_exit_ruin_within(const series_odds& odds, std::uint64
             double log_exit = 0;
             log_term_of(upward ? peak + distance : peak - distance, log_exit);
             const double bound = upward ? log_exit + largest_stay : log_exit + (scale - scale_exit);
-            if (bound < std::max(scale, std::log(total)) - 45) return distance;
+            if (bound < std::max(scale, std::log(total)) - below) return distance;
             distance *= 2;
         }
     };
-    if (6 * (static_cast<double>(reach_of(false)) + static_cast<double>(reach_of(true))) > work_budget)
+    if (odds.against_player == 0 && span <= largest_run_span) {
+        // Every term beyond these reaches is below e^-60 of the largest, and there are fewer
+        // than e^20 of them.
+        const std::uint64_t from = peak - reach_of(false, 60), to = peak + reach_of(true, 60);
+        if (static_cast<double>(to - from + 1) > largest_run) return std::nullopt;
+        const double run = fair_run(odds, bankroll, horizon, from, to, scale);
+        return total + std::exp(scale + std::log(run));
+    }
+    if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
         return std::nullopt;
     double sum = 0;
     const auto add = [&](double log_term) {

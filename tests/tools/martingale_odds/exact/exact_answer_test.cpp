@@ -10,6 +10,7 @@
 
 #include "martingale_odds/exact/ladder_heights.h"
 #include "martingale_odds/exact/ruin_within.h"
+#include "martingale_odds/exact/target_odds.h"
 #include "plain_recursion.h"
 
 namespace martingale::odds {
@@ -183,13 +184,13 @@ TEST(RuinLaw, UnderCoverABankrollBelowOneSeriesIsRuinedAtSeriesZero) {
 }
 
 // What cannot be summed within reasonable time is refused, not approximated: at a fair table
-// with two bets a series the sum over a billion series has every one of its 2.5e8 terms.
+// with two bets a series the sum over a trillion series needs nearly all of its 2.5e11 terms.
 TEST(RuinWithin, RefusesASumBeyondItsBudget) {
     table_rules rules = rules_of(fair_chance(), 2, 1000);
-    const auto chance = ruin_probability_within(rules, 1'000'000'000);
+    const auto chance = ruin_probability_within(rules, 1'000'000'000'000);
     ASSERT_TRUE(std::holds_alternative<refusal>(chance));
     EXPECT_FALSE(std::get<refusal>(chance).message.empty());
-    rules.series = 1'000'000'000;
+    rules.series = 1'000'000'000'000;
     EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
     // Against the player the same sum is answered: past the largest term the rest is
     // negligible beside the chance, near 1, of ending a billion series below the bankroll.
@@ -384,6 +385,42 @@ TEST(Target, AgreesWithThePlainRecursion) {
         expect_probability(*answer.target_first, plain.reached[horizon], named(rules));
         EXPECT_NEAR(*answer.mean_series_to_end, mean, 1e-9 * mean) << named(rules);
         expect_probability(*answer.ruin_within, plain.ruined[25], named(rules) + " within 25");
+        if (c.rule == ruin_rule::drawdown) {
+            // With no room for a table of the levels, the chance alone, over a ring.
+            const auto by_ring = target_odds(series_odds_of(c.win, c.bets), c.bankroll, c.target, 3e8, 0);
+            ASSERT_TRUE(by_ring.has_value());
+            expect_probability(by_ring->target_first, plain.reached[horizon], named(rules) + " by a ring");
+            EXPECT_FALSE(by_ring->mean_series_to_end.has_value());
+        }
+    }
+}
+
+// One bet a series is the classical gambler's ruin: with r = q/p, reaching +T before -B has
+// the chance (r^B - 1)/(r^(B+T) - 1) and takes B/(q-p) - (B+T)/(q-p) times that chance on
+// average; at a fair table B/(B+T) and B T. At 1/3 the scale function passes 2^9000.
+TEST(Target, IsTheGamblersRuinForOneBet) {
+    const struct {
+        win_chance win;
+        std::uint64_t bankroll, target;
+    } cases[] = {{{1, 3, "1/3"}, 9000, 5}, {{1, 3, "1/3"}, 20, 3}, {{2, 3, "2/3"}, 40, 60}, {fair_chance(), 300, 700}};
+    for (const auto& c : cases) {
+        table_rules rules = rules_of(c.win, 1, c.bankroll);
+        rules.target = c.target;
+        const exact_answer answer = answered(rules);
+        ASSERT_TRUE(answer.target_first && answer.mean_series_to_end) << named(rules);
+        const long double p = static_cast<long double>(c.win.numerator) / c.win.denominator, q = 1 - p;
+        const long double b = static_cast<long double>(c.bankroll), t = static_cast<long double>(c.target);
+        long double chance = b / (b + t), mean = b * t;
+        if (c.win.numerator * 2 != c.win.denominator) {
+            // (r^B - 1)/(r^(B+T) - 1), kept in range: r^-T (1 - r^-B)/(1 - r^-(B+T)) when r > 1.
+            const long double r = q / p;
+            chance = r > 1 ? std::pow(r, -t) * (1 - std::pow(r, -b)) / (1 - std::pow(r, -b - t))
+                           : (1 - std::pow(r, b)) / (1 - std::pow(r, b + t));
+            mean = (b - (b + t) * chance) / (q - p);
+        }
+        expect_probability(*answer.target_first, static_cast<double>(chance), named(rules));
+        EXPECT_NEAR(*answer.mean_series_to_end, static_cast<double>(mean), 1e-9 * static_cast<double>(mean))
+            << named(rules);
     }
 }
 
