@@ -10,7 +10,7 @@ namespace martingale::odds {
 
 struct chart_drawing::parts {
     parts(const std::string& file, plot_capital::chart_format chosen)
-        : format{chosen}, output{file, chosen, STDIN_FILENO}, gnuplot{output.fd()} {}
+        : format{chosen}, output{file, chosen, STDIN_FILENO}, gnuplot{output.fd(), largest_chart_data} {}
 
     plot_capital::chart_format format;
     plot_capital::chart_file output;

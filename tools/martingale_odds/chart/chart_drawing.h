@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@
 #include "plot_capital/vocabulary/gnuplot_script.h"
 
 namespace martingale::odds {
+
+// The most data a chart's script holds, reserved for gnuplot at its start: a sweep's 10,000
+// points of two figures each (at most 36 bytes a line), or one rule set's 300 exact points and
+// 200 players' points of five numbers (at most 92 bytes a line), well within it.
+inline constexpr std::size_t largest_chart_data = std::size_t{1} << 20;
 
 // The chart's file and the gnuplot that draws it, as the chart tool makes them: the target
 // checked and gnuplot started at once, before any answer is worked out; the chart drawn and
