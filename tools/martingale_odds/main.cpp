@@ -1,6 +1,5 @@
 // martingale-odds: the exact odds of the doubling system at a table, for a player with a
 // bankroll, a horizon or a target, beside simulated players and this generator's own path.
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <optional>
