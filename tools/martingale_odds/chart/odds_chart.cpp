@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "command_line/shown_argument.h"
 #include "martingale_odds/exact/exact_answer.h"
 
 namespace martingale::odds {
@@ -226,8 +227,8 @@ std::string chart_fault(const odds_request& asked) {
     }
     const auto format = plot_capital::format_of_file_name(*asked.chart);
     if (!format) {
-        return "--chart " + *asked.chart + ": the name must end in " + plot_capital::format_names(".", ", ", " or ") +
-               ", which says the chart's format";
+        return "--chart " + command_line::shown_argument(*asked.chart) + ": the name must end in " +
+               plot_capital::format_names(".", ", ", " or ") + ", which says the chart's format";
     }
     const bool sweep = rule_sets(asked).size() > 1;
     if (asked.bankrolls.empty()) {

@@ -33,6 +33,7 @@ TEST(OddsCommand, ABadRequestWritesNothingSaysWhyAndExits2) {
          "the lists make more than 10000 rule sets"},
         {{"--bankroll", "10", "--chart", "odds.gif"}, "--chart odds.gif: the name must end in .png, .svg or .pdf"},
         {{"--chart", "odds.png"}, "--chart needs --bankroll"},
+        {{"--bankroll", "10", "--chart", "odds\x1b[2J"}, "--chart \"odds\\x1b[2J\": the name must end in"},
     };
     for (const bad_request& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
