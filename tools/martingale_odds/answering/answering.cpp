@@ -40,7 +40,10 @@ bool generator_plays(const table_rules& rules) {
 
 std::variant<std::optional<this_path_ruin>, refusal> this_path_ruin_of(const table_rules& rules,
                                                                        const generator_path& path) {
-    const std::optional<wide_series_number> series = rules.rule == ruin_rule::drawdown
+    // A cover player who cannot stake the first series is ruined at once, at series 0, on any path.
+    const bool ruined_at_once = rules.rule == ruin_rule::cover && *rules.bankroll < series_loss(rules.bets);
+    const std::optional<wide_series_number> series = ruined_at_once ? wide_series_number{0}
+                                                     : rules.rule == ruin_rule::drawdown
                                                          ? path.drawdown_ruin_series(*rules.bankroll)
                                                          : path.cover_ruin_series(*rules.bankroll, rules.bets);
     if (!series) {

@@ -99,6 +99,10 @@ TEST(OddsAnswers, ThisGeneratorsRuinIsTheSeriesAfterMartingaleLinesSeriesNumber)
             json_value({"--bankroll", std::to_string(bankroll + 1022), "--rule", "cover"}, "this_path_ruin_series"),
             std::to_string(series + 1));
     }
+    // A cover player who cannot stake a first series of 1023 units is ruined at once, as every
+    // player is.
+    EXPECT_EQ(json_value({"--bankroll", "1022", "--rule", "cover"}, "this_path_ruin_series"), "0");
+    EXPECT_EQ(json_value({"--bankroll", "1022", "--rule", "cover"}, "this_path_percentile"), "0");
     // Only in the program's own game.
     EXPECT_TRUE(json_value({"--bankroll", "1000", "--win", "single-zero"}, "this_path_ruin_series").starts_with("no "));
     EXPECT_TRUE(json_value({"--bankroll", "1000", "--bets", "9"}, "this_path_ruin_series").starts_with("no "));
