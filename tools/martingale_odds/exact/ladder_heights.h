@@ -19,7 +19,7 @@ struct ruin_by_ladders {
     double mean_final_drop = 0;  // E[Y at ruin], when ruin is certain
 };
 
-// Empty when the renewal sum would take more than `work_budget` steps.
-std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t bankroll, double work_budget = 3e8);
+// Empty when the renewal would pass more than `work_budget` levels before it settles.
+std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t bankroll, double work_budget = 6e7);
 
 }  // namespace martingale::odds

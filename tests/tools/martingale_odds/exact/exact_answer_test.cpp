@@ -303,6 +303,32 @@ TEST(RuinLaw, IsTheSimpleWalksForOneBet) {
         const double mean = static_cast<double>(bankroll) / 0.2;
         EXPECT_NEAR(against.mean_series_to_ruin->series, mean, 1e-9 * mean) << bankroll;
     }
+    // Just in the player's favour the chance falls slowly: (49/51)^B over thousands of levels
+    // past where the renewal has settled.
+    for (const std::uint64_t bankroll : {10000ull, 17000ull}) {
+        const auto ladders = ruin_ever(series_odds_of({51, 100, "0.51"}, 1), bankroll);
+        ASSERT_TRUE(ladders.has_value());
+        const double expected = std::exp(static_cast<double>(bankroll) * std::log(49.0 / 51.0));
+        expect_probability(ladders->ever / expected, 1, "ever from " + std::to_string(bankroll));
+    }
+}
+
+// Ruin ever and the mean to it where the bankroll is many times the tallest ladder height,
+// so that the renewal settles long before it: against the plain recursion.
+TEST(RuinLaw, AgreesWithThePlainRecursionFarPastTheTallestHeight) {
+    const table_rules certain = rules_of({1, 3, "1/3"}, 6, 5000);
+    const auto plain = testing::plain_recursion(certain, 3000);
+    ASSERT_LT(1 - plain.ruined[3000], 1e-14);
+    double mean = 0;
+    for (std::uint64_t t = 0; t < 3000; ++t) mean += 1 - plain.ruined[t];
+    const exact_answer answer = answered(certain);
+    ASSERT_TRUE(answer.mean_series_to_ruin.has_value());
+    EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean);
+
+    const auto ever = ruin_ever(series_odds_of({7, 10, "7/10"}, 3), 60);
+    ASSERT_TRUE(ever.has_value());
+    expect_probability(ever->ever, testing::plain_recursion(rules_of({7, 10, "7/10"}, 3, 60), 3000).ruined[3000],
+                       "7/10 bets 3 ever from 60");
 }
 
 // Ruin is certain when the game is fair, but its mean time infinite; when the game favours
