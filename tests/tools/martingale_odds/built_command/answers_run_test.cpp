@@ -194,6 +194,17 @@ TEST(OddsAnswers, AFailedWriteIsReportedWithExit1) {
     const finished_run closed = run_command({"--bankroll", "1000"}, child_process::closed);
     EXPECT_EQ(closed.exit_code, 1);
     EXPECT_EQ(closed.errors, "martingale-odds: cannot write: Bad file descriptor\n");
+    // Past a file size limit, as past a full disk.
+    const fs::path file = fs::temp_directory_path() / ("odds-limit-" + std::to_string(getpid()));
+    const int limited = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(limited, 0);
+    const finished_run past_limit =
+        run_command({"100", MARTINGALE_ODDS, "--bankroll", "1000"}, limited, WITH_FILE_SIZE_LIMIT);
+    close(limited);
+    EXPECT_EQ(past_limit.exit_code, 1) << describe_wait_status(past_limit.status);
+    EXPECT_EQ(past_limit.errors, "martingale-odds: cannot write: File too large\n");
+    EXPECT_EQ(fs::file_size(file), 100u);
+    fs::remove(file);
 }
 
 class OddsChart : public testing::Test {
