@@ -68,78 +68,64 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
     const long double eta = falling_chance(odds);
     const auto [lost, won] = chances_of(odds);
     const long double ratio = lost / won;
-    // height[h] = P(H = h) for h <= heights; at_least[h] = P(H >= h) and moment[h] = the sum
-    // over heights h' >= h of h' P(H = h'), both including the heights above `heights`.
-    std::vector<double> height(heights + 2, 0), at_least(heights + 2, 0), moment(heights + 2, 0);
-    long double above = 0, above_moment = 0;
+    // at_least[h] = P(H >= h) and moment[h] = the sum over heights h' >= h of h' P(H = h'),
+    // for h up to `heights` (the most a ruining height needs to be).
+    std::vector<double> at_least(heights + 1, 0), moment(heights + 1, 0);
+    long double tail = 0, tail_moment = 0;
     for (std::uint64_t h = tallest; h >= 1; --h) {
         const long double chance = ratio * std::pow(eta, static_cast<long double>(span - h));
+        tail += chance;
+        tail_moment += static_cast<long double>(h) * chance;
         if (h <= heights) {
-            height[h] = static_cast<double>(chance);
-        } else {
-            above += chance;
-            above_moment += static_cast<long double>(h) * chance;
+            at_least[h] = static_cast<double>(tail);
+            moment[h] = static_cast<double>(tail_moment);
         }
     }
-    at_least[heights + 1] = static_cast<double>(above);
-    moment[heights + 1] = static_cast<double>(above_moment);
-    for (std::uint64_t h = heights; h >= 1; --h) {
-        at_least[h] = at_least[h + 1] + height[h];
-        moment[h] = moment[h + 1] + static_cast<double>(h) * height[h];
-    }
-    // The renewal measure u(x) = P(some maximum of Y equals x), kept for the last `heights`
-    // levels in a ring. It settles into a geometric sequence u(x+1) = gamma u(x) (gamma = 1
-    // when ruin is certain) as the other roots of its recurrence die away; once the ratio
-    // has held to 2^-50 over a whole ring, the rest is that sequence, with gamma from its
-    // equation.
-    const std::uint64_t ring_size = heights + 1;
-    std::vector<long double> ring(ring_size, 0);
-    const auto at = [&](std::uint64_t x) -> long double& { return ring[x % ring_size]; };
+    // The renewal measure u(x) = P(some maximum of Y equals x): ruin is the first renewal at
+    // B or above, from a renewal x in [B - heights, B - 1] with a height of at least B - x.
+    long double ever = 0, drop = 0;
+    const std::uint64_t first = bankroll > heights ? bankroll - heights : 0;
+    const auto reach_bankroll_from = [&](std::uint64_t level, long double u) {
+        const std::uint64_t need = bankroll - level;  // the least height that reaches the bankroll
+        ever += u * at_least[need];
+        drop += u * (static_cast<long double>(level) * at_least[need] + moment[need]);  // E[x + H; H >= need]
+    };
     // u(x) = sum over h of (q/s) eta^(M-h) u(x-h) = (q/s) eta^M * sum of eta^-h u(x-h): a sum
     // over the last `heights` levels, each weighted by (1/eta)^age.
     const long double growth = 1 / eta;
     if (static_cast<long double>(heights) * std::log(growth) > 10000) return std::nullopt;
     aged_window_sum window(heights, growth);
     const long double factor = ratio * std::pow(eta, static_cast<long double>(span));
-    at(0) = 1;
     window.push(1);
-    // Settled: u(x) = stationary gamma^x to 2^-45 over two whole rings, with gamma from its
-    // equation (1 when ruin is certain, with stationary u = 1/E[H] as renewal theory has it).
+    if (first == 0) reach_bankroll_from(0, 1);
+    // u settles into a geometric sequence u(x) = c gamma^x as the other roots of its
+    // recurrence die away, gamma from its equation (1 when ruin is certain, with c = 1/E[H]
+    // as the renewal theorem has it). Once u(x) / gamma^x has held to 2^-45 over two whole
+    // windows, the rest is that sequence.
     const bool certain = odds.against_player > 0;
     const long double gamma = certain ? 1 : decay_of_renewal(odds);
     const long double log_gamma = std::log(gamma);
     const long double mean_height = moment[1];
-    std::uint64_t settled_at = 0, steady_run = 0;
-    long double settled_log = 0, run_log = 0;  // log(u(x) / gamma^x) where settled, where the run began
+    std::uint64_t steady_run = 0;
+    long double run_log = 0;  // log(u(x) / gamma^x) where the steady run began
     for (std::uint64_t x = 1; x < bankroll; ++x) {
         const long double u = factor * window.sum();
-        at(x) = u;
         window.push(u);
+        if (x >= first) reach_bankroll_from(x, u);
         if (static_cast<double>(x) > work_budget) return std::nullopt;
         if (x <= heights || u <= 0) continue;
         const long double log_scaled = certain ? 0 : std::log(u) - static_cast<long double>(x) * log_gamma;
         const long double off = certain ? std::fabs(u * mean_height - 1) : std::fabs(log_scaled - run_log);
-        if (steady_run > 0 && off <= 0x1p-45L) {
-            if (++steady_run >= 2 * ring_size) {
-                settled_at = x;
-                settled_log = certain ? -std::log(mean_height) : log_scaled;
-                break;
-            }
-        } else {
+        if (steady_run == 0 || off > 0x1p-45L) {
             steady_run = 1;
             run_log = log_scaled;
+            continue;
         }
-    }
-    const std::uint64_t known = settled_at ? settled_at : bankroll - 1;  // u computed up to here
-    const std::uint64_t first = bankroll > heights ? bankroll - heights : 0;
-    long double ever = 0, drop = 0;
-    for (std::uint64_t level = first; level < bankroll; ++level) {
-        const long double u =
-            level <= known ? at(level) : std::exp(settled_log + static_cast<long double>(level) * log_gamma);
-        const std::uint64_t need = bankroll - level;  // the least height that reaches the bankroll
-        ever += u * at_least[need];
-        // E[x + H; H >= need] at x = level.
-        drop += u * (static_cast<long double>(level) * at_least[need] + moment[need]);
+        if (++steady_run < 2 * (heights + 1)) continue;
+        const long double settled_log = certain ? -std::log(mean_height) : log_scaled;
+        for (std::uint64_t level = std::max(first, x + 1); level < bankroll; ++level)
+            reach_bankroll_from(level, std::exp(settled_log + static_cast<long double>(level) * log_gamma));
+        break;
     }
     return ruin_by_ladders{static_cast<double>(ever), static_cast<double>(drop)};
 }

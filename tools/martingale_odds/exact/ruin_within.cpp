@@ -63,7 +63,19 @@ double fair_run(const series_odds& odds, std::uint64_t bankroll, std::uint64_t h
         const double n = static_cast<double>(horizon - 1 - (span * k - bankroll)), x = static_cast<double>(last - k);
         const double m = static_cast<double>(span);
         double ratio = x / (kk + 1) * (r + m) / (n - m + 1);
-        for (double i = 1; i < m; ++i) ratio *= ((r + i) * (n - x - i + 1)) / ((r - kk + i) * (n - i + 1));
+        // Eight pairs of factors at a time, below 1e200 for horizons up to 10^12, one division.
+        double above = 1, below = 1;
+        int pairs = 0;
+        for (double i = 1; i < m; ++i) {
+            above *= (r + i) * (n - x - i + 1);
+            below *= (r - kk + i) * (n - i + 1);
+            if (++pairs == 8) {
+                ratio *= above / below;
+                above = below = 1;
+                pairs = 0;
+            }
+        }
+        ratio *= above / below;
         term *= ratio;
     }
     return sum;
