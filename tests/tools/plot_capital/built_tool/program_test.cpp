@@ -41,9 +41,9 @@ TEST_F(PlotCapital, DrawsAPngAndPrintsTheSummary) {
               "lines read       40 (lines 1 to 40 of the program's output)");
     // The fixture's capital is highest at line 3 and lowest at line 24, its largest fall between.
     EXPECT_TRUE(
-        result.out.ends_with("lowest capital   -26.239×10^3 at line 24\n"
-                             "highest capital  -1743 at line 3\n"
-                             "largest drawdown 24.496×10^3, from -1743 at line 3 to -26.239×10^3 at line 24\n"))
+        result.out.ends_with("lowest capital   -26,239 at line 24\n"
+                             "highest capital  -1,743 at line 3\n"
+                             "largest drawdown 24,496, from -1,743 at line 3 to -26,239 at line 24\n"))
         << result.out;
     EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
     EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
@@ -101,7 +101,7 @@ TEST_F(PlotCapital, ChartsAWindowManyPeriodsOn) {
     EXPECT_EQ(result.out.substr(0, result.out.find("periods covered")),
               "lines read       2 (lines 1074791488 to 1074791489 of the program's output)\n"
               "series covered   10747914880000 to 10747914890000 (series numbers of the first and last line): "
-              "10.00×10^3 in the window, 10.75×10^12 played since series 0\n");
+              "10,000 in the window, 10,747,914,890,001 played since series 0\n");
 }
 
 // Whatever fails, the tool says why in one line (after the warning about an unfinished line,

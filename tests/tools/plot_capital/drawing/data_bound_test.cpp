@@ -45,6 +45,8 @@ TEST(DataBound, HoldsTheDataOfTheLongestInputsAtAnyStride) {
         {1, 1'000'000'000, 900'000},  // far out, numbers at their longest
         {100'000'000, 1'500, 1'000'000},
         {max_first_line, 1, 1'000'000},
+        // A window far out over long strides: the capital less the drift line and the window's own rate.
+        {100'000'000'000, 1'500, 1'000'000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first_line) + ", every " + std::to_string(c.every));
