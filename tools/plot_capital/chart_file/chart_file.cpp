@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "plot_capital/chart_file/disk_space.h"
 #include "plot_capital/chart_file/whole_chart.h"
@@ -158,10 +159,17 @@ void chart_file::commit() {
 
 // A replaced file keeps its mode (its permission bits: a chart is no program to run as its
 // owner) and, where the tool may set them, its owner and group; a new one has the mode of any
-// new file.
+// new file. The file is taken as it is now, so that a mode narrowed while the input was read
+// is kept, not the one it had at the start; another file put in its place meanwhile lends the
+// chart nothing.
 void chart_file::keep_what_the_file_was() const {
     mode_t mode = new_file_mode_;
-    if (const auto& existing = target_.existing()) {
+    if (std::optional<struct stat> existing = target_.existing()) {
+        struct stat now {};
+        if (fstatat(target_.directory_fd(), target_.name().c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == existing->st_dev && now.st_ino == existing->st_ino) {
+            existing = now;
+        }
         if (fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
             (void)!fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
         }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -505,10 +506,12 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
     }
 }
 
-// A file of another user that takes the chart's name in a sticky directory while the input
-// is read cannot be replaced there: the kernel refuses, and the message says whose file it
-// is, as for one there from the start. The file stays and no chart is left beside it.
-TEST_F(PlotCapital, AFileThatTakesTheNameInAStickyDirectoryWhileTheInputIsReadIsNamed) {
+// The target as it is once the chart is made decides, not as it was when the input began: in
+// a sticky directory the kernel refuses to replace a file of another user that took the
+// chart's name meanwhile, and the message says whose file it is, as for one there from the
+// start; a file whose mode was narrowed meanwhile keeps the narrower mode. Nothing is left
+// beside the file.
+TEST_F(PlotCapital, TheTargetAsItIsWhenTheChartIsMadeDecides) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to run as nobody";
     }
@@ -517,35 +520,63 @@ TEST_F(PlotCapital, AFileThatTakesTheNameInAStickyDirectoryWhileTheInputIsReadIs
     fs::permissions(directory, fs::perms{0711});
     fs::permissions(sticky, fs::perms{01777});
     const fs::path target = sticky / "chart.png";
-    martingale::pipe_ends input;
-    const captured out;
-    const captured err;
-    child_process running{
-        "/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool, "-o", target.string()},
-        plain_environment,  out.fd(),
-        err.fd(),           input.read};
-    // Once the first line is read, the target has been checked: root's file takes its name.
+    const struct {
+        const char* name;
+        bool nobodys_file_at_start;  // else none
+        std::function<void()> change;
+        const char* refusal;  // after the target's name; nullptr: the chart replaces the file
+        fs::perms mode;       // the chart's, when it replaces the file
+    } cases[] = {
+        {"another user's file takes the name", false, [&] { std::ofstream{target} << "root's file"; },
+         ": it is a file of user root in a sticky directory of user root; only its owner, the directory's owner or"
+         " root may replace it\n",
+         fs::perms{}},
+        {"the file's mode is narrowed", true, [&] { fs::permissions(target, fs::perms{0600}); }, nullptr,
+         fs::perms{0600}},
+    };
     const std::string lines = fixture();
     const std::size_t first = lines.find('\n') + 1;
-    ASSERT_EQ(write(input.write, lines.data(), first), static_cast<ssize_t>(first));
-    const auto deadline = std::chrono::steady_clock::now() + child_process::patience;
-    for (int unread = 1; ioctl(input.read, FIONREAD, &unread) == 0 && unread > 0;) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first line was never read";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nobodys_file_at_start) {
+            std::ofstream{target} << "nobody's file";
+            fs::permissions(target, fs::perms{0644});
+            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        }
+        martingale::pipe_ends input;
+        const captured out;
+        const captured err;
+        child_process running{
+            "/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool, "-o", target.string()},
+            plain_environment,  out.fd(),
+            err.fd(),           input.read};
+        // Once the first line is read, the target has been checked.
+        ASSERT_EQ(write(input.write, lines.data(), first), static_cast<ssize_t>(first));
+        const auto deadline = std::chrono::steady_clock::now() + child_process::patience;
+        for (int unread = 1; ioctl(input.read, FIONREAD, &unread) == 0 && unread > 0;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first line was never read";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        c.change();
+        const std::string rest = lines.substr(first);
+        ASSERT_EQ(write(input.write, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+        input.close_write();
+        const std::optional<int> status = running.wait_for(child_process::patience);
+        ASSERT_TRUE(status);
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+            EXPECT_TRUE(
+                err.text().starts_with("plot-capital: cannot write the chart to " + target.string() + c.refusal))
+                << err.text();
+            EXPECT_EQ(contents_of(target), "root's file");
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << err.text();
+            EXPECT_TRUE(is_whole_png(contents_of(target)));
+            EXPECT_EQ(fs::status(target).permissions(), c.mode);
+        }
+        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
+        fs::remove(target);
     }
-    std::ofstream{target} << "root's file";
-    const std::string rest = lines.substr(first);
-    ASSERT_EQ(write(input.write, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
-    input.close_write();
-    const std::optional<int> status = running.wait_for(child_process::patience);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
-    EXPECT_TRUE(err.text().starts_with("plot-capital: cannot write the chart to " + target.string() +
-                                       ": it is a file of user root in a sticky directory of user root; only its"
-                                       " owner, the directory's owner or root may replace it\n"))
-        << err.text();
-    EXPECT_EQ(contents_of(target), "root's file");
-    EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
 }
 
 // In a sticky directory that anyone may write to, as /tmp, another user's link may point at
