@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "plot_capital/chart_file/disk_space.h"
 #include "plot_capital/chart_file/whole_chart.h"
@@ -158,10 +159,17 @@ void chart_file::commit() {
 
 // A replaced file keeps its mode (its permission bits: a chart is no program to run as its
 // owner) and, where the tool may set them, its owner and group; a new one has the mode of any
-// new file.
+// new file. The file is taken as it is now, so that a mode narrowed while the input was read
+// is kept, not the one it had at the start; another file put in its place meanwhile lends the
+// chart nothing.
 void chart_file::keep_what_the_file_was() const {
     mode_t mode = new_file_mode_;
-    if (const auto& existing = target_.existing()) {
+    if (std::optional<struct stat> existing = target_.existing()) {
+        struct stat now {};
+        if (fstatat(target_.directory_fd(), target_.name().c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == existing->st_dev && now.st_ino == existing->st_ino) {
+            existing = now;
+        }
         if (fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
             (void)!fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
         }
@@ -177,7 +185,7 @@ void chart_file::commit_file() {
     const std::string& name = target_.name();
     if (!temporary_.empty()) {
         if (renameat(directory_fd, temporary_.c_str(), directory_fd, name.c_str()) != 0) {
-            fail(errno);
+            fail_to_take_the_name(errno);
         }
         keep_on_ending_signals();
         temporary_.clear();
@@ -198,7 +206,7 @@ void chart_file::commit_file() {
         if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
             const int error = errno;
             unlinkat(directory_fd, linked.c_str(), 0);
-            fail(error);
+            fail_to_take_the_name(error);
         }
     }
     // The new name is on disk only once its directory is; a directory that cannot be read
@@ -224,6 +232,15 @@ void chart_file::commit_in_place() {
     if (const int error = close_checked_copy(target); error != 0) {
         fail(error);
     }
+}
+
+// In a sticky directory the kernel refuses to replace another user's file: one that took the
+// chart's name while the input was read is named in the message, as one there at the start is.
+void chart_file::fail_to_take_the_name(int error) const {
+    if (error == EPERM) {
+        target_.refuse_what_has_the_name_now();
+    }
+    fail(error);
 }
 
 void chart_file::fail(int error) const {

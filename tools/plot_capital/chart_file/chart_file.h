@@ -69,6 +69,7 @@ private:
     void commit_file();
     void commit_in_place();
     [[noreturn]] void fail(int error) const;
+    [[noreturn]] void fail_to_take_the_name(int error) const;
 
     chart_target target_;
     chart_format format_;

@@ -86,6 +86,12 @@ bool is_own_descriptor_directory(int directory_fd) {
     return own;
 }
 
+// Whether `name` is a descriptor's number as procfs names it: digits, without a leading zero.
+bool is_descriptor_number(const std::string& name) {
+    return !name.empty() && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos &&
+           (name[0] != '0' || name.size() == 1);
+}
+
 // In a sticky directory only the file's owner, the directory's owner or a privileged user
 // may replace a file.
 bool may_replace(const struct stat& directory, const struct stat& file) {
@@ -172,6 +178,15 @@ void chart_target::use_descriptor(int fd, int input_fd) {
     if (fstat(fd_, &status) == 0 && is_input(status, input_fd)) {
         throw chart_error(failure_ + "it is the input");
     }
+    // The summary follows the chart on standard output, or on standard error when the chart
+    // goes to standard output: on the chart's own file it would be written into the chart.
+    const bool summary_on_error = fd_ == STDOUT_FILENO;
+    struct stat summary {};
+    if (S_ISREG(status.st_mode) && fstat(summary_on_error ? STDERR_FILENO : STDOUT_FILENO, &summary) == 0 &&
+        same_file(status, summary)) {
+        throw chart_error(failure_ + "it is the file the summary goes to, on " +
+                          (summary_on_error ? "standard error" : "standard output"));
+    }
     // A chart is no text to read: written to a terminal it would only garble it.
     if (isatty(fd_) != 0) {
         throw chart_error(failure_ + "it is a terminal; redirect it to a file or a pipe");
@@ -193,9 +208,9 @@ void chart_target::walk(const std::string& output, int input_fd) {
         const std::string name = parts.front();
         parts.pop_front();
         const bool last = parts.empty();
-        // A name of digits in the tool's own descriptor directory is that descriptor.
-        if (last && !directory_only && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos &&
-            is_own_descriptor_directory(directory_fd_)) {
+        // A name of digits in the tool's own descriptor directory is that descriptor, spelt as
+        // the kernel spells it: "01" names none.
+        if (last && !directory_only && is_descriptor_number(name) && is_own_descriptor_directory(directory_fd_)) {
             close_files();
             return use_descriptor(std::stoi(name), input_fd);
         }
@@ -221,7 +236,8 @@ void chart_target::walk(const std::string& output, int input_fd) {
             if (error == ENOENT && followed) {
                 throw chart_error(failure_ + "it is a link that points nowhere");
             }
-            if (error == ENOENT && last && !directory_only) {
+            // No file is made among a process's descriptors: a name there that is none is missing.
+            if (error == ENOENT && last && !directory_only && !is_own_descriptor_directory(directory_fd_)) {
                 name_ = name;  // a new file
                 return open_directory();
             }
@@ -293,7 +309,11 @@ void chart_target::follow_link(const std::string& name, const struct stat& link,
         const bool own = is_own_descriptor_directory(directory_fd_);
         struct stat behind {};
         const bool is_directory = fstatat(directory_fd_, name.c_str(), &behind, 0) == 0 && S_ISDIR(behind.st_mode);
-        throw chart_error(failure_ + std::strerror(own && !is_directory ? ENOTDIR : ELOOP));
+        if (own && !is_directory) {
+            throw chart_error(failure_ + std::strerror(ENOTDIR));
+        }
+        throw chart_error(failure_ + (is_the_output ? "it" : shown_name(joined(directory_, name))) +
+                          " is a procfs link to what a process has open, which is not followed");
     }
     if (++links_followed > max_links_followed) {
         throw chart_error(failure_ + std::strerror(ELOOP));
@@ -321,11 +341,7 @@ void chart_target::use_entry(const struct stat& file, bool followed, int input_f
         throw chart_error(failure_ + "-o names the file " + stream + " writes to");
     }
     const struct stat directory = status_of(directory_fd_);
-    if (!may_replace(directory, file)) {
-        throw chart_error(failure_ + "it is a file of " + user_name(file.st_uid) + " in a sticky directory of " +
-                          user_name(directory.st_uid) +
-                          "; only its owner, the directory's owner or root may replace it");
-    }
+    refuse_unless_replaceable(directory, file);
     existing_ = file;
     struct statx found {};
     const bool mount_root =
@@ -340,6 +356,21 @@ void chart_target::use_entry(const struct stat& file, bool followed, int input_f
             throw chart_error(failure_ + std::strerror(fd_ < 0 ? errno : ESTALE));
         }
         where_ = kind::in_place;
+    }
+}
+
+void chart_target::refuse_unless_replaceable(const struct stat& directory, const struct stat& file) const {
+    if (!may_replace(directory, file)) {
+        throw chart_error(failure_ + "it is a file of " + user_name(file.st_uid) + " in a sticky directory of " +
+                          user_name(directory.st_uid) +
+                          "; only its owner, the directory's owner or root may replace it");
+    }
+}
+
+void chart_target::refuse_what_has_the_name_now() const {
+    struct stat file {};
+    if (fstatat(directory_fd_, name_.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0) {
+        refuse_unless_replaceable(status_of(directory_fd_), file);
     }
 }
 

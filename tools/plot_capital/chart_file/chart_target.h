@@ -54,6 +54,10 @@ public:
     int fd() const { return fd_; }
     // What a file or file in place was before the chart, when it existed.
     const std::optional<struct stat>& existing() const { return existing_; }
+    // Throws chart_error when what has the file's name now, in a sticky directory, is another
+    // user's that the tool's user may not replace, as what took the name while the input was
+    // read may be.
+    void refuse_what_has_the_name_now() const;
 
 private:
     // As many links as are followed on the way to a file, as the kernel follows.
@@ -65,6 +69,7 @@ private:
     void step_to(const char* name, int from, std::string shown);
     void follow_link(const std::string& name, const struct stat& link, bool is_the_output, int& links_followed) const;
     void use_entry(const struct stat& file, bool followed, int input_fd);
+    void refuse_unless_replaceable(const struct stat& directory, const struct stat& file) const;
     void open_directory();
     void close_files();
 

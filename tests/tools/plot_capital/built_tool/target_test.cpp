@@ -6,16 +6,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -84,8 +88,8 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
     const std::string log = (directory / "log.txt").string();
     const struct {
         std::string output;
-        const char* refused_as;  // the stream whose file it names; nullptr: written to standard output
-        const char* errors;      // where standard error goes
+        const char* refusal;  // why it is refused; nullptr: written to standard output
+        const char* errors;   // where standard error goes, and any other redirection
     } cases[] = {
         {"//dev/stdout", nullptr, "\"$3/err.txt\""},
         {"/dev//stdout", nullptr, "\"$3/err.txt\""},
@@ -96,10 +100,12 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
         {"/proc/self/fd/./1", nullptr, "\"$3/err.txt\""},
         {"/proc/thread-self/fd/1", nullptr, "\"$3/err.txt\""},
         {(directory / "to-stdout").string(), nullptr, "\"$3/err.txt\""},
-        {log, "standard output", "\"$3/err.txt\""},
-        {(directory / "to-log").string(), "standard output", "\"$3/err.txt\""},
-        {(directory / "." / "log.txt").string(), "standard output", "\"$3/err.txt\""},
-        {(directory / "err.txt").string(), "standard error", "\"$3/err.txt\""},
+        {log, "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "to-log").string(), "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "." / "log.txt").string(), "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "err.txt").string(), "-o names the file standard error writes to", "\"$3/err.txt\""},
+        // Descriptor 3 on the log as well: the summary on standard output would go into the chart.
+        {"/dev/fd/3", "it is the file the summary goes to, on standard output", "\"$3/err.txt\" 3>>\"$3/log.txt\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -114,15 +120,15 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
             in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string(), c.output});
         const std::string logged = contents_of(directory / "log.txt");
         ASSERT_TRUE(logged.starts_with("earlier lines\n")) << "the log is lost";
-        if (c.refused_as == nullptr) {
+        if (c.refusal == nullptr) {
             EXPECT_EQ(result.out, "status 0\n") << contents_of(directory / "err.txt");
             EXPECT_TRUE(is_whole_png(logged.substr(14)));
             EXPECT_EQ(contents_of(directory / "err.txt"), reference.out);
         } else {
             EXPECT_EQ(result.out, "status 1\n");
             EXPECT_EQ(logged, "earlier lines\n");
-            EXPECT_EQ(contents_of(directory / "err.txt"), "plot-capital: cannot write the chart to " + c.output +
-                                                              ": -o names the file " + c.refused_as + " writes to\n");
+            EXPECT_EQ(contents_of(directory / "err.txt"),
+                      "plot-capital: cannot write the chart to " + c.output + ": " + c.refusal + "\n");
         }
     }
     EXPECT_EQ(files_in(directory), (std::vector<std::string>{"err.txt", "log.txt", "to-log", "to-stdout"}));
@@ -158,8 +164,9 @@ TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
         const char* message;  // the start of the tool's complaint; empty: the chart goes to the descriptor
     } cases[] = {
         {"/proc/self/fd/12", "12>&1", ""},
-        // Read as digits, "1." would be descriptor 8.
-        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/"},
+        // Read as digits, "1." would be descriptor 8; the kernel names none "08".
+        {"/proc/self/fd/1.", "8>&1", "cannot write the chart to /proc/self/fd/1.: No such file or directory"},
+        {"/proc/self/fd/08", "8>&1", "cannot write the chart to /proc/self/fd/08: No such file or directory"},
     };
     for (const auto& c : cases) {
         const std::string script = "\"$0\" --format png -o " + std::string(c.output) + " \"$1\" " + c.redirection +
@@ -193,6 +200,16 @@ TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
         {"/nowhere/", "cannot write the chart to /nowhere/: No such file or directory"},
         // Standard input, here a file open for reading and writing, is the input.
         {"/proc/self/fd/0", "cannot write the chart to /proc/self/fd/0: it is the input"},
+        // Another process's descriptors and working directory are no descriptors of the tool.
+        {"/proc/1/fd/1",
+         "cannot write the chart to /proc/1/fd/1: it is a procfs link to what a process has open, which is not"
+         " followed"},
+        {"/proc/1/cwd",
+         "cannot write the chart to /proc/1/cwd: it is a procfs link to what a process has open, which is not"
+         " followed"},
+        {"/proc/1/root/nowhere/chart.png",
+         "cannot write the chart to /proc/1/root/nowhere/chart.png: /proc/1/root is a procfs link to what a process"
+         " has open, which is not followed"},
     };
     for (const auto& c : cases) {
         const tool_result result = run_tool(tool, {"-o", c.output, "--format", "png"}, plain_environment, fixture());
@@ -483,6 +500,79 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
                 << result.err;
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(contents_of(target), "an older chart");
+        }
+        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
+        fs::remove(target);
+    }
+}
+
+// The target as it is once the chart is made decides, not as it was when the input began: in
+// a sticky directory the kernel refuses to replace a file of another user that took the
+// chart's name meanwhile, and the message says whose file it is, as for one there from the
+// start; a file whose mode was narrowed meanwhile keeps the narrower mode. Nothing is left
+// beside the file.
+TEST_F(PlotCapital, TheTargetAsItIsWhenTheChartIsMadeDecides) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as nobody";
+    }
+    const fs::path sticky = directory / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(sticky, fs::perms{01777});
+    const fs::path target = sticky / "chart.png";
+    const struct {
+        const char* name;
+        bool nobodys_file_at_start;  // else none
+        std::function<void()> change;
+        const char* refusal;  // after the target's name; nullptr: the chart replaces the file
+        fs::perms mode;       // the chart's, when it replaces the file
+    } cases[] = {
+        {"another user's file takes the name", false, [&] { std::ofstream{target} << "root's file"; },
+         ": it is a file of user root in a sticky directory of user root; only its owner, the directory's owner or"
+         " root may replace it\n",
+         fs::perms{}},
+        {"the file's mode is narrowed", true, [&] { fs::permissions(target, fs::perms{0600}); }, nullptr,
+         fs::perms{0600}},
+    };
+    const std::string lines = fixture();
+    const std::size_t first = lines.find('\n') + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nobodys_file_at_start) {
+            std::ofstream{target} << "nobody's file";
+            fs::permissions(target, fs::perms{0644});
+            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        }
+        martingale::pipe_ends input;
+        const captured out;
+        const captured err;
+        child_process running{
+            "/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool, "-o", target.string()},
+            plain_environment,  out.fd(),
+            err.fd(),           input.read};
+        // Once the first line is read, the target has been checked.
+        ASSERT_EQ(write(input.write, lines.data(), first), static_cast<ssize_t>(first));
+        const auto deadline = std::chrono::steady_clock::now() + child_process::patience;
+        for (int unread = 1; ioctl(input.read, FIONREAD, &unread) == 0 && unread > 0;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first line was never read";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        c.change();
+        const std::string rest = lines.substr(first);
+        ASSERT_EQ(write(input.write, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+        input.close_write();
+        const std::optional<int> status = running.wait_for(child_process::patience);
+        ASSERT_TRUE(status);
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+            EXPECT_TRUE(
+                err.text().starts_with("plot-capital: cannot write the chart to " + target.string() + c.refusal))
+                << err.text();
+            EXPECT_EQ(contents_of(target), "root's file");
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << err.text();
+            EXPECT_TRUE(is_whole_png(contents_of(target)));
+            EXPECT_EQ(fs::status(target).permissions(), c.mode);
         }
         EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
         fs::remove(target);

@@ -14,6 +14,7 @@
 #include "plot_capital/model/capital_lines.h"
 #include "plot_capital/model/loss_statistics.h"
 #include "plot_capital/reading/walk_constants.h"
+#include "script_data_block.h"
 
 namespace plot_capital {
 namespace {
@@ -27,26 +28,6 @@ std::vector<std::string> panels(const std::string& commands) {
         at = next;
     }
     return found;
-}
-
-std::vector<std::vector<double>> data_block(const std::string& data, const std::string& name) {
-    const std::string start = "$" + name + " << EOD\n";
-    const auto begin = data.find(start);
-    if (begin == std::string::npos) {
-        ADD_FAILURE() << "no data block " << name;
-        return {};
-    }
-    std::istringstream block{
-        data.substr(begin + start.size(), data.find("EOD\n", begin + start.size()) - begin - start.size())};
-    std::vector<std::vector<double>> rows;
-    for (std::string line; std::getline(block, line);) {
-        std::istringstream fields{line};
-        rows.emplace_back();
-        for (double value; fields >> value;) {
-            rows.back().push_back(value);
-        }
-    }
-    return rows;
 }
 
 std::string line_starting(const std::string& text, const std::string& start) {

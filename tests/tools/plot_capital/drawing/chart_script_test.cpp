@@ -13,30 +13,10 @@
 #include "plot_capital/drawing/chart_palette.h"
 #include "plot_capital/drawing/panel_places.h"
 #include "plot_capital/reading/walk_constants.h"
+#include "script_data_block.h"
 
 namespace plot_capital {
 namespace {
-
-// The rows of the data block `$name` in `script`, each a list of numbers.
-std::vector<std::vector<double>> data_block(const std::string& script, const std::string& name) {
-    const std::string start = "$" + name + " << EOD\n";
-    const auto begin = script.find(start);
-    if (begin == std::string::npos) {
-        ADD_FAILURE() << "no data block " << name;
-        return {};
-    }
-    std::istringstream block{
-        script.substr(begin + start.size(), script.find("EOD\n", begin + start.size()) - begin - start.size())};
-    std::vector<std::vector<double>> rows;
-    for (std::string line; std::getline(block, line);) {
-        std::istringstream fields{line};
-        rows.emplace_back();
-        for (double value; fields >> value;) {
-            rows.back().push_back(value);
-        }
-    }
-    return rows;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
