@@ -40,7 +40,7 @@ double log_pmf(const series_odds& odds, std::uint64_t n, std::uint64_t k) {
 // afresh from the saddle-point form every `anchor_interval` terms. A ratio takes 2M + 4
 // roundings, so a term carried from its anchor is off by at most anchor_interval (2M + 4)
 // units of 2^-53 relative: below 1e-12 with anchor_interval (2M + 4) <= 8192.
-constexpr std::uint64_t largest_run_span = 64;
+constexpr std::uint64_t largest_run_span = 32;
 constexpr double largest_run = 3e8;
 constexpr std::uint64_t run_chunk = 4096;  // terms a thread takes at a time, a multiple of every anchor interval
 
