@@ -264,10 +264,36 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
         if (larger == -std::numeric_limits<double>::infinity()) return larger;
         return larger + std::log(std::exp(log_sum - larger) + std::exp(log_total - larger));
     };
-    // Every term beyond these reaches is below e^-60 of the largest, and there are fewer
-    // than e^28 of them (H + B <= 2 10^12).
-    const auto lowest = [&] { return peak - reach_of(false, 60); };
-    const auto highest = [&] { return peak + reach_of(true, 60); };
+    // Where the sum may stop on each side: at the first distance d whose term's bound b_d, with
+    // rho the ratio of the exit chances one step further out (which only falls from there,
+    // the exits being log-concave), leaves a rest below b_d rho / (1 - rho) < e^-48 of the
+    // largest term or of the tail. That holds from some d on, so it is found by doubling and
+    // then halving the interval: the sum takes no more terms than it needs.
+    const auto cut = [&](bool upward) {
+        const std::uint64_t room = upward ? high - peak : peak - low;
+        const auto rest_small = [&](std::uint64_t d) {
+            if (d >= room) return true;
+            double here = 0, further = 0;
+            log_term_of(upward ? peak + d : peak - d, here);
+            log_term_of(upward ? peak + d + 1 : peak - d - 1, further);
+            const double ratio = std::exp(further - here);
+            if (!(ratio < 1)) return false;
+            const double bound = upward ? here + largest_stay : here + (scale - scale_exit);
+            return bound + std::log(ratio / (1 - ratio)) < std::max(scale, log_total) - 48;
+        };
+        std::uint64_t below = 0, distance = 1;  // rest_small fails at below (or below = 0)
+        while (!rest_small(distance)) {
+            below = distance;
+            distance = std::min(2 * distance, room);
+        }
+        while (distance - below > 1) {
+            const std::uint64_t middle = below + (distance - below) / 2;
+            (rest_small(middle) ? distance : below) = middle;
+        }
+        return std::min(distance, room);
+    };
+    const auto lowest = [&] { return peak - cut(false); };
+    const auto highest = [&] { return peak + cut(true); };
     if (odds.against_player == 0 && span <= largest_run_span) {
         const std::uint64_t first = lowest(), end = highest();
         if (static_cast<double>(end - first + 1) > largest_run) return std::nullopt;

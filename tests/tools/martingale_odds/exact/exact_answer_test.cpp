@@ -198,6 +198,9 @@ TEST(RuinWithin, RefusesASumBeyondItsBudget) {
     // Against the player the same sum is answered: past the largest term the rest is
     // negligible beside the chance, near 1, of ending a billion series below the bankroll.
     EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1000), 1'000'000'000), 1, 1e-12);
+    // With a million units the terms' inner sums are long: the sum takes no more terms than
+    // its stopping bound needs, or it would run past its budget.
+    EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1'000'000), 1'000'000'000), 1, 1e-12);
 }
 
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never
