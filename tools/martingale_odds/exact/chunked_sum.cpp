@@ -63,13 +63,13 @@ scaled_sum sum_in_chunks(std::uint64_t first, std::uint64_t last, std::uint64_t 
     for (std::thread& helper : running) helper.join();
     // In the chunks' order: the largest scale first found, then every sum brought to it.
     double top = -std::numeric_limits<double>::infinity();
-    for (const scaled_sum& part : sums)
-        if (part.sum > 0) top = std::max(top, part.scale);
+    for (const scaled_sum& piece : sums)
+        if (piece.sum > 0) top = std::max(top, piece.scale);
     scaled_sum whole;
     if (top == -std::numeric_limits<double>::infinity()) return whole;
     whole.scale = top;
-    for (const scaled_sum& part : sums)
-        if (part.sum > 0) whole.sum += part.sum * std::exp(part.scale - top);
+    for (const scaled_sum& piece : sums)
+        if (piece.sum > 0) whole.sum += piece.sum * std::exp(piece.scale - top);
     return whole;
 }
 

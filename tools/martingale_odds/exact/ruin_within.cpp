@@ -310,16 +310,16 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
     std::atomic<double> spent{work};
     const std::uint64_t first = lowest(), end = highest();
     const scaled_sum summed = sum_in_chunks(first, end, 256, threads, [&](std::uint64_t a, std::uint64_t b) {
-        scaled_sum part;
-        if (spent.load(std::memory_order_relaxed) > work_budget) return part;
+        scaled_sum piece;
+        if (spent.load(std::memory_order_relaxed) > work_budget) return piece;
         double chunk_work = 0;
         for (std::uint64_t k = a; k <= b; ++k) {
             const double log_exit = log_pmf(odds, span * k - bankroll, k);
-            part.add_log(log_exit + stays(k, chunk_work));
+            piece.add_log(log_exit + stays(k, chunk_work));
             chunk_work += 5;
         }
         spent.fetch_add(chunk_work, std::memory_order_relaxed);
-        return part;
+        return piece;
     });
     if (spent.load() > work_budget) return std::nullopt;
     return with_total(summed);

@@ -17,9 +17,9 @@ namespace {
 // A chunk's sum whose size swings over hundreds of powers of ten from chunk to chunk, so that
 // adding the chunks in another order, or at another scale, would change the last bits.
 scaled_sum swinging_chunk(std::uint64_t from, std::uint64_t to) {
-    scaled_sum part;
-    for (std::uint64_t k = from; k <= to; ++k) part.add_log(-0.5 * static_cast<double>(k % 1000) + std::sin(k));
-    return part;
+    scaled_sum piece;
+    for (std::uint64_t k = from; k <= to; ++k) piece.add_log(-0.5 * static_cast<double>(k % 1000) + std::sin(k));
+    return piece;
 }
 
 TEST(SumInChunks, IsTheSameForAnyNumberOfThreads) {
@@ -27,8 +27,8 @@ TEST(SumInChunks, IsTheSameForAnyNumberOfThreads) {
     // The chunks one after another, by hand.
     scaled_sum by_hand;
     for (std::uint64_t from = 3; from <= 200'000; from += 100) {
-        const scaled_sum part = swinging_chunk(from, std::min<std::uint64_t>(from + 99, 200'000));
-        by_hand.add_log(part.log());
+        const scaled_sum piece = swinging_chunk(from, std::min<std::uint64_t>(from + 99, 200'000));
+        by_hand.add_log(piece.log());
     }
     EXPECT_NEAR(one.log(), by_hand.log(), 1e-12);
     for (const unsigned threads : {2u, 7u}) {
