@@ -13,7 +13,13 @@ set(cases
     "reporting/posix/descriptor_sink.h|martingale_reporting|NO"
     "reporting/posix/descriptor_sink.h|martingale_reporting_posix|YES"
     "reporting/vocabulary/progress_line.h|martingale_warnings|NO"
-    "reporting/vocabulary/progress_line.h|martingale_vocabulary|YES")
+    "reporting/vocabulary/progress_line.h|martingale_vocabulary|YES"
+    # a library of headers alone (the Windows side, elsewhere than on Windows)
+    "simulation/period/period_engine.h|martingale_reporting_windows|NO"
+    "reporting/windows/crlf_form.h|martingale_reporting_windows|YES"
+    # a library whose sources alone link another
+    "reporting/output_stream.h|private_user|NO"
+    "private_user/user.h|private_user|YES")
 set(failures "")
 set(number 0)
 foreach(entry IN LISTS cases)
