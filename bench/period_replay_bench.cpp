@@ -1,11 +1,12 @@
 // The replay's cost per line in memory, past the first period, over the table of the
-// generator's real period: counting a window's lost series with the cursor (and, beside
-// it, passing them one after another), replaying a line into a sink that only counts, a
-// replayed line written by the program's writer into the 512-byte output buffer over a
-// sink that discards what it is given, and the period engine's whole step to its next
-// line with that writer, into nothing and through the system to /dev/null; and a stride
-// of lines K apart, each started at its place from the period's coarse index and written
-// as martingale-lines --every K writes it.
+// generator's real period: counting a window's lost series with the cursor, one window
+// and two at a time (and, beside it, passing them one after another), replaying a line
+// into a sink that only counts, a replayed line written by the program's writer into the
+// 512-byte output buffer over a sink that discards what it is given, and the period
+// engine's whole step with that writer, into nothing and through the system to
+// /dev/null: to its next line, and the program's step of two lines; and a stride of
+// lines K apart, each started at its place from the period's coarse index and written as
+// martingale-lines --every K writes it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -68,6 +69,15 @@ void window_count(benchmark::State& state) {
         benchmark::DoNotOptimize(cursor.count_losses(report_interval));
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// Two windows at a time, as the program's step counts them: per window.
+void window_pair_count(benchmark::State& state) {
+    loss_window_cursor cursor{period_table()};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cursor.count_losses_of_two(report_interval));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
 }
 
 // The windows of report_interval series counted by passing their lost series one after
@@ -166,12 +176,32 @@ void strided_line_written(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The program's step, two lines at a time.
+template <class sink_type>
+void engine_lines_written(benchmark::State& state) {
+    period_engine& engine = replaying_engine();
+    sink_type sink;
+    output_stream out{sink};
+    progress_line_odometer odometer;
+    const progress_line_writer writer{out, odometer};
+    for (auto _ : state) {
+        engine.play_on(writer);
+    }
+    if (!out.good()) {
+        state.SkipWithError("the stream failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
 BENCHMARK(window_count);
+BENCHMARK(window_pair_count);
 BENCHMARK(window_count_one_loss_at_a_time);
 BENCHMARK(replayed_line);
 BENCHMARK(replayed_line_written);
 BENCHMARK(engine_line_written<discarding_sink>)->Name("engine_line_written");
 BENCHMARK(engine_line_written<null_device_sink>)->Name("engine_line_written_to_dev_null");
+BENCHMARK(engine_lines_written<discarding_sink>)->Name("engine_step_written");
+BENCHMARK(engine_lines_written<null_device_sink>)->Name("engine_step_written_to_dev_null");
 BENCHMARK(strided_line_written)->Arg(2)->Arg(1'000)->Arg(1'000'000)->Arg(1'000'000'000)->Arg(1'000'000'000'000);
 
 }  // namespace

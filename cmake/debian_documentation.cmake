@@ -33,7 +33,7 @@ function(gzip_for_debian source compressed)
 endfunction()
 gzip_for_debian(${debian_dir}/changelog ${debian_dir}/changelog.gz)
 gzip_for_debian(${MARTINGALE_INSTALLED_README} ${debian_dir}/README.md.gz)
-foreach(page martingale.1 martingale-lines.1 plot-capital.1)
+foreach(page martingale.1 martingale-lines.1 martingale-odds.1 plot-capital.1)
     gzip_for_debian(${PROJECT_BINARY_DIR}/docs/${page} ${debian_dir}/${page}.gz)
     install(FILES ${debian_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT debian_docs EXCLUDE_FROM_ALL)

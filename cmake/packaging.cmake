@@ -1,7 +1,7 @@
 # Packages made with CPack from what the build installs: a .tar.gz and a .deb on Linux
-# (the three programs, their manual pages, the README with the charts and documents it links, and
+# (the four programs, their manual pages, the README with the charts and documents it links, and
 # the licence, in Debian's form in the .deb), a .zip on Windows (martingale.exe,
-# martingale-lines.exe, the README with what it links, and the licence).
+# martingale-lines.exe, martingale-odds.exe, the README with what it links, and the licence).
 set(CPACK_PACKAGE_NAME martingale)
 set(CPACK_PACKAGE_VENDOR "the martingale developers")
 set(CPACK_PACKAGE_CONTACT "the martingale developers")
@@ -28,9 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "martingale simulates a doubling player on an even-chance game without end
 and prints the series played, won and lost and the capital after every 10,000
 series. martingale-lines writes any line or window of that endless output at
-once, and says when a bankroll runs out. plot-capital draws a chart of its
-output with gnuplot.")
+once, and says when a bankroll runs out. martingale-odds gives the exact odds
+of the doubling system at any table, beside simulated players. plot-capital
+draws a chart of its output with gnuplot.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")  # for plot-capital
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")  # for plot-capital and martingale-odds --chart
 
 include(CPack)

@@ -36,4 +36,5 @@ string(REGEX REPLACE "man -l build/release/docs/([a-z-]+)\\.1" "man \\1" text "$
 # A program's path, not a package's name such as build/release/martingale_1.0.0_amd64.deb.
 string(REGEX REPLACE "build/release/([a-z][a-z-]*)([^a-z_.-])" "\\1\\2" text "${text}")
 string(REPLACE " -o docs/" " -o " text "${text}")
+string(REPLACE " --chart docs/" " --chart " text "${text}")
 file(WRITE ${OUTPUT} "${text}")

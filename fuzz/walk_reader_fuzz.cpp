@@ -87,7 +87,9 @@ count_range run_losses(std::int64_t series) {
     const std::int64_t rest = series % period_series;
     const count_range run = within_a_period(rest);
     const count_range after = within_a_period(period_series - rest);
-    return {periods * period_losses + std::max(run.fewest, period_losses - after.most),
+    // And no more than most_series_without_a_loss series in a row go without a loss.
+    const std::int64_t at_least = rest / (most_series_without_a_loss + 1);
+    return {periods * period_losses + std::max({run.fewest, period_losses - after.most, at_least}),
             periods * period_losses + std::min(run.most, period_losses - after.fewest)};
 }
 
@@ -96,9 +98,9 @@ std::uint32_t bits(std::int64_t count) { return static_cast<std::uint32_t>(stati
 // The point that `line` is as line `stream_line` of the program's output after `previous`,
 // by the walk's rules: the series number of that line, wins and losses that add up to the
 // series played and the capital they make, all modulo 2^32, and a count of lost series with
-// the printed low bits that this generator can show there: near its rate for a first line,
-// a run's losses on from the point before for the next. None where the program never prints
-// the line there.
+// the printed low bits that this generator can show there: near its rate at its place, and
+// for a line after another a run's losses on from the point before too. None where the
+// program never prints the line there.
 std::optional<walk_point> rules_point(const progress_line& line, std::int64_t stream_line,
                                       const std::optional<walk_point>& previous) {
     if (stream_line > max_stream_line) {
@@ -113,13 +115,14 @@ std::optional<walk_point> rules_point(const progress_line& line, std::int64_t st
     }
     std::int64_t fewest = 0;
     std::int64_t most = 0;
+    // Every line's count stays near the rate at its place; a line after another is a run's
+    // losses on from the point before as well.
+    fewest = rate_losses(series_played) + lowest_loss_deviation;
+    most = rate_losses(series_played) + highest_loss_deviation;
     if (previous) {
         const count_range run = run_losses(series_played - previous->series_played);
-        fewest = previous->losses + run.fewest;
-        most = previous->losses + run.most;
-    } else {
-        fewest = rate_losses(series_played) + lowest_loss_deviation;
-        most = rate_losses(series_played) + highest_loss_deviation;
+        fewest = std::max(fewest, previous->losses + run.fewest);
+        most = std::min(most, previous->losses + run.most);
     }
     fewest = std::max<std::int64_t>(fewest, 0);
     most = std::min(most, series_played);

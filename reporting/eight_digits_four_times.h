@@ -27,8 +27,9 @@ struct last_eight_places {
     alignas(16) std::array<std::uint32_t, 4> sign_mask{};
     alignas(16) std::array<std::uint32_t, 4> sign_and_above_eight{};
     // Of the eight characters: all ones in the bytes of the number's digits, and the
-    // characters that stay (a shorter number's sign and label) with zeros over the
-    // digits. Both are the bytes in the order they stand in the line.
+    // characters that stay (a shorter number's sign and label) with '0' over the
+    // digits, which turns a digit's value into its character. Both are the bytes in the
+    // order they stand in the line.
     alignas(16) std::array<std::uint64_t, 4> digit_bytes{};
     alignas(16) std::array<std::uint64_t, 4> kept_bytes{};
     // Where the eight characters start in the line.
@@ -61,6 +62,17 @@ inline bool put_last_eight_one_by_one(char* line, const last_eight_places& place
 }
 
 #if MARTINGALE_HAS_SSE2
+// `value` in every 16-bit lane, hidden from the compiler's view of constants: a product
+// with it is then one multiplication, which the compiler would otherwise turn into a
+// chain of shifts and additions that takes longer and more instructions.
+inline __m128i opaque_16_bit_lanes(short value) {
+    __m128i lanes = _mm_set1_epi16(value);
+#if defined(__GNUC__)
+    __asm__("" : "+x"(lanes));
+#endif
+    return lanes;
+}
+
 // The same, the four worked out together in the lanes of SSE2 registers.
 inline bool put_last_eight_in_lanes(char* line, const last_eight_places& places, std::int32_t first,
                                     std::int32_t second, std::int32_t third, std::int32_t fourth) {
@@ -90,14 +102,16 @@ inline bool put_last_eight_in_lanes(char* line, const last_eight_places& places,
     // Each below 10^4 into its hundreds and the rest: y * 5243 >> 19 is y / 100 for every
     // y below 43,699.
     const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);
-    const __m128i rest = _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+    const __m128i rest = _mm_sub_epi16(fours, _mm_mullo_epi16(hundreds, opaque_16_bit_lanes(100)));
     // The pairs of digits in the order they are written: the first two numbers, then
     // the last two. Each pair below 100 into its tens and ones, in bytes: x * 6554 >> 16 is
-    // x / 10 for every x below 16,389.
+    // x / 10 for every x below 16,389. The tens in the first byte and the ones, x - 10 *
+    // tens, in the second are tens + 256 * (x - 10 * tens) = 256 * x - 2559 * tens,
+    // worked out modulo 2^16. The digits' values become characters with the kept bytes.
     const auto put_two_numbers = [&](__m128i pairs, std::size_t number) {
         const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-        const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
-        const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+        const __m128i digits =
+            _mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(tens, opaque_16_bit_lanes(-2559)));
         const __m128i characters = _mm_or_si128(
             _mm_and_si128(digits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&places.digit_bytes[number]))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&places.kept_bytes[number])));

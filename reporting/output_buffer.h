@@ -8,8 +8,9 @@
 
 namespace martingale {
 
-// How many characters a writer in place may write past the buffer's end (see place()).
-inline constexpr std::size_t output_buffer_slack = 128;
+// How many characters a writer in place may write past the buffer's end (see place()):
+// room for two progress lines written one after the other.
+inline constexpr std::size_t output_buffer_slack = 192;
 
 // A stream buffer that hands its text to an output_sink in whole buffers of 512
 // characters only: a buffer goes out when it is full and a further character arrives.

@@ -130,6 +130,7 @@ void progress_line_odometer::note_last_eight(std::size_t i, std::int32_t value) 
     for (std::uint32_t k = 0; k < 8; ++k) {
         if (k >= 8 - std::min(place.length, 8u)) {
             digit_bytes[k] = 0xFF;
+            kept_bytes[k] = '0';
         } else {
             kept_bytes[k] = text_[place.end - 8 + k];
         }

@@ -6,8 +6,8 @@
 
 namespace martingale {
 
-static_assert(progress_line_odometer::written_size <= output_buffer_slack,
-              "the odometer writes its characters in place, past the buffer's end if need be");
+static_assert(max_progress_line_size + progress_line_odometer::written_size <= output_buffer_slack,
+              "the odometer writes the characters of two lines in place, past the buffer's end if need be");
 
 // Writes the line's characters into `out`: `odometer`, which holds the line before,
 // writes them in place where the stream's buffer stands, and the stream takes them in;
@@ -19,13 +19,27 @@ inline void write_progress_line(output_stream& out, progress_line_odometer& odom
     }
 }
 
+// Writes two lines as write_progress_line writes them one after the other: the second
+// in place right after the first, and the stream takes both in at once.
+inline void write_two_progress_lines(output_stream& out, progress_line_odometer& odometer, const progress_line& first,
+                                     const progress_line& second) {
+    if (char* const place = out.place()) {
+        const std::size_t first_size = odometer.put(place, first);
+        out.take(first_size + odometer.put(place + first_size, second));
+    }
+}
+
 // A report sink for the simulation that writes every tally it is given as a line on
-// `out`, which for the program is standard_output(), turning `odometer` line by line.
+// `out`, which for the program is standard_output(), turning `odometer` line by line;
+// it takes two lines at once too.
 struct progress_line_writer {
     output_stream& out;
     progress_line_odometer& odometer;
 
     void operator()(const progress_line& line) const { write_progress_line(out, odometer, line); }
+    void operator()(const progress_line& first, const progress_line& second) const {
+        write_two_progress_lines(out, odometer, first, second);
+    }
 };
 
 }  // namespace martingale

@@ -17,6 +17,6 @@ int main() {
     progress_line_odometer odometer;
     const progress_line_writer writer{standard_output(), odometer};
     for (;;) {
-        engine.play_to_next_line(writer);
+        engine.play_on(writer);
     }
 }

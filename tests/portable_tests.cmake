@@ -3,7 +3,7 @@ set(martingale_portable_tests
     ${CMAKE_CURRENT_LIST_DIR}/reporting/decimal_digits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reporting/labelled_number_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reporting/progress_line_odometer_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/reporting/progress_line_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reporting/vocabulary/progress_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reporting/standard_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simulation/blocks/block_count_and_walk_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simulation/blocks/block_engine_test.cpp

@@ -69,4 +69,38 @@ constexpr std::uint32_t count_group(const std::uint16_t* low_positions, std::uin
     return count_group_one_by_one(low_positions, end);
 }
 
+// Lost series counted together against the ends of two windows, one after the other:
+// twice as many lanes, so that one pass over the same positions counts both windows.
+inline constexpr std::uint32_t wide_loss_group = 2 * loss_group;
+
+// The same count as count_group_one_by_one over wide_loss_group lost series.
+constexpr std::uint32_t count_wide_group_one_by_one(const std::uint16_t* low_positions, std::uint32_t end) {
+    const std::uint32_t first = count_group_one_by_one(low_positions, end);
+    return first < loss_group ? first : first + count_group_one_by_one(low_positions + loss_group, end);
+}
+
+#if MARTINGALE_HAS_SSE2
+// The same in four SSE2 registers, the two masks of sixteen lanes joined into one.
+inline std::uint32_t count_wide_group_in_lanes(const std::uint16_t* low_positions, std::uint32_t end) {
+    const __m128i ends = _mm_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(end)));
+    const auto signs_of = [&](const std::uint16_t* from) {
+        const __m128i low = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), ends);
+        const __m128i high = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)), ends);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    };
+    const std::uint32_t before = signs_of(low_positions) | signs_of(low_positions + loss_group) << 16;
+    return static_cast<std::uint32_t>(std::countr_one(before));
+}
+#endif
+
+// Picks the lanes where there are any and the program is running.
+constexpr std::uint32_t count_wide_group(const std::uint16_t* low_positions, std::uint32_t end) {
+#if MARTINGALE_HAS_SSE2
+    if (!std::is_constant_evaluated()) {
+        return count_wide_group_in_lanes(low_positions, end);
+    }
+#endif
+    return count_wide_group_one_by_one(low_positions, end);
+}
+
 }  // namespace martingale

@@ -13,6 +13,12 @@ namespace martingale {
 // whole periods are counted modulo 2^32, so the counts are exact however far it goes.
 class loss_window_cursor {
 public:
+    // The lost series of two windows, one after the other.
+    struct window_pair {
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+    };
+
     // At the start of the period of `table`, which must be fit for use.
     constexpr explicit loss_window_cursor(const lost_series_table& table) : table_{&table} {}
     // At series `offset` of the period, less than its length, where `next` is the index
@@ -37,6 +43,31 @@ public:
             next_ = 0;
         }
         return losses + move_inside_period(rest);
+    }
+
+    // Moves past two windows of `series` series each, one after the other, and returns
+    // how many of each window's series are lost, as two calls of count_losses would.
+    // Two windows of the usual size are counted in one pass over the wide_loss_group lost
+    // series that follow the place: every lost series of both lies at most
+    // widest_group_window before the second's end. When the pass finds all of them
+    // before that end, the windows may hold more, and they are counted one after the
+    // other; so are two that pass the period's end, for all of the period's lost series
+    // left lie before the second's end.
+    constexpr window_pair count_losses_of_two(std::uint32_t series) {
+        if (series <= widest_group_window / 2 && table_->loss_count() - next_ >= wide_loss_group) {
+            const std::uint16_t* const low_positions = table_->low_positions_from(next_);
+            const std::uint32_t first_end = offset_ + series;
+            const std::uint32_t second_end = first_end + series;
+            const std::uint32_t before_first = count_wide_group(low_positions, first_end);
+            const std::uint32_t before_second = count_wide_group(low_positions, second_end);
+            if (before_second < wide_loss_group) {
+                next_ += before_second;
+                offset_ = second_end;
+                return {before_first, before_second - before_first};
+            }
+        }
+        const std::uint32_t first = count_losses(series);
+        return {first, count_losses(series)};
     }
 
     // Series of the period before the place, less than its length.

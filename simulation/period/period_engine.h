@@ -55,6 +55,23 @@ public:
         }
     }
 
+    // Plays on to the next line as play_to_next_line does; once replaying, to the next
+    // two lines, whose windows it counts together (replay_two_lines).
+    template <class report_sink>
+    void play_on(report_sink&& report) {
+        if (stage_ == stage::replay) {
+            // In copies of this call's own, which stay in registers while the lines are
+            // written, rather than in the engine, which the writer might change.
+            series_tally tally = tally_;
+            loss_window_cursor cursor = cursor_;
+            replay_two_lines(tally, cursor, report);
+            tally_ = tally;
+            cursor_ = cursor;
+        } else {
+            play_to_next_line(report);
+        }
+    }
+
     bool replaying() const { return stage_ == stage::replay; }
 
     // Plays the rest of the first period, reporting none of its lines, and returns

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     }
 
     const lost_series_table& table() const { return *table_; }
+
+    // The index's entries, one for every loss_index_stride-th series from the period's start,
+    // and the lost series before entry `entry`'s first series; an entry past the last throws
+    // std::out_of_range.
+    std::size_t entry_count() const { return losses_before_entry_.size(); }
+    std::uint32_t losses_before_entry(std::size_t entry) const { return losses_before_entry_.at(entry); }
 
 private:
     const lost_series_table* table_;

@@ -65,6 +65,7 @@ TEST(DecimalDigits, EightDigitsOfFourNumbersAtOnce) {
     last_eight_places places;
     places.flipped_span.fill(99'999'999u ^ 0x8000'0000u);
     places.digit_bytes.fill(~std::uint64_t{0});
+    places.kept_bytes.fill(0x3030'3030'3030'3030u);  // '0' over every digit
     places.start = {0, 9, 18, 27};
     const std::vector<std::uint32_t> numbers = numbers_below_10_8();
     for (const auto& [form_name, put_last_eight] : put_last_eight_forms()) {
@@ -122,7 +123,7 @@ TEST(DecimalDigits, LanesAgreeWithOneByOneOnAnyPlaces) {
             std::array<unsigned char, 8> kept_bytes{};
             for (unsigned k = 0; k < 8; ++k) {
                 digit_bytes[k] = k < kept ? 0 : 0xFF;
-                kept_bytes[k] = k < kept ? static_cast<unsigned char>('a' + random() % 26) : 0;
+                kept_bytes[k] = k < kept ? static_cast<unsigned char>('a' + random() % 26) : '0';
             }
             std::memcpy(&places.digit_bytes[i], digit_bytes.data(), 8);
             std::memcpy(&places.kept_bytes[i], kept_bytes.data(), 8);

@@ -71,6 +71,42 @@ TEST(ProgressLineWriter, ALineStartingAnywhereInABufferComesOutWhole) {
     }
 }
 
+// Two lines written at once, starting at every position of a buffer: both fit, the first
+// ends at the buffer's end or crosses it, the second does; the longest lines, which run
+// furthest past the end; and second lines that turn the odometer, shorter or longer.
+TEST(ProgressLineWriter, TwoLinesAtOnceAsOneAfterTheOther) {
+    struct pair_case {
+        const char* what;
+        progress_line first;
+        progress_line second;
+    };
+    const std::vector<pair_case> cases{
+        {"the program's lines", {10000, 9989, 12, -2287}, {20000, 19980, 21, -1504}},
+        {"the longest lines", {lowest, lowest, lowest, lowest}, {lowest, lowest, lowest, lowest}},
+        {"a longest line after a short one", {0, 0, 0, 0}, {lowest, lowest, lowest, lowest}},
+        {"a short line after a longest one", {lowest, lowest, lowest, lowest}, {0, 0, 0, 0}},
+        {"numbers that change their sign", {-1, highest, 7, -1}, {9999, lowest, 7, 0}},
+    };
+    const std::string after = filler(600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = plain_line(c.first) + plain_line(c.second);
+        for (std::size_t start = 0; start <= output_buffer_size; ++start) {
+            SCOPED_TRACE("the lines at " + std::to_string(start));
+            fake_output_stream stream;
+            const std::string before = filler(start);
+            stream.out << before;
+            progress_line_odometer odometer;
+            write_two_progress_lines(stream.out, odometer, c.first, c.second);
+            ASSERT_EQ(stream.fd.received.size(), written_after(start + text.size())) << "bytes written";
+            stream.out << after;
+            const std::string expected = before + text + after;
+            ASSERT_EQ(stream.fd.received, expected.substr(0, written_after(expected.size())));
+            EXPECT_TRUE(stream.out.good());
+        }
+    }
+}
+
 TEST(ProgressLineWriter, TheProgramsLinesGoOutInWholeBuffersAsTheyFill) {
     fake_output_stream stream;
     random_source source;
@@ -129,25 +165,38 @@ TEST(ProgressLineWriter, LinesInTurnAtEveryPlaceOfABuffer) {
     }
 }
 
+// Lines written one at a time, or two at a time as the program writes them.
+void write_lines(output_stream& out, progress_line_odometer& odometer, const std::vector<progress_line>& lines,
+                 bool in_pairs) {
+    std::size_t i = 0;
+    for (; in_pairs && i + 1 < lines.size(); i += 2) {
+        write_two_progress_lines(out, odometer, lines[i], lines[i + 1]);
+    }
+    for (; i < lines.size(); ++i) {
+        write_progress_line(out, odometer, lines[i]);
+    }
+}
+
 TEST(ProgressLineWriter, NothingReachesTheDescriptorAfterAFailedWrite) {
-    for (const write_reply failure : {fails(EIO), takes(100)}) {
-        SCOPED_TRACE(failure.accept < 0 ? "a failed write" : "a short write, then a failed one");
-        fake_output_stream stream{{takes(512), failure, fails(EIO)}};
-        std::string lines;
-        progress_line_odometer odometer;
-        for (const progress_line& line : lines_of_every_number()) {
-            write_progress_line(stream.out, odometer, line);
-            lines += plain_line(line);
+    for (const bool in_pairs : {false, true}) {
+        SCOPED_TRACE(in_pairs ? "two lines at a time" : "one line at a time");
+        for (const write_reply failure : {fails(EIO), takes(100)}) {
+            SCOPED_TRACE(failure.accept < 0 ? "a failed write" : "a short write, then a failed one");
+            fake_output_stream stream{{takes(512), failure, fails(EIO)}};
+            std::string lines;
+            progress_line_odometer odometer;
+            write_lines(stream.out, odometer, lines_of_every_number(), in_pairs);
+            for (const progress_line& line : lines_of_every_number()) {
+                lines += plain_line(line);
+            }
+            ASSERT_GT(lines.size(), 3 * output_buffer_size);
+            EXPECT_TRUE(stream.out.bad());
+            stream.out.clear();  // even a stream that forgets its error never writes again
+            write_lines(stream.out, odometer, lines_of_every_number(), in_pairs);
+            const std::size_t second_buffer = failure.accept < 0 ? 0 : 100;
+            EXPECT_EQ(stream.fd.received, lines.substr(0, output_buffer_size + second_buffer));
+            EXPECT_EQ(stream.fd.writes.size(), failure.accept < 0 ? 2u : 3u);
         }
-        ASSERT_GT(lines.size(), 3 * output_buffer_size);
-        EXPECT_TRUE(stream.out.bad());
-        stream.out.clear();  // even a stream that forgets its error never writes again
-        for (const progress_line& line : lines_of_every_number()) {
-            write_progress_line(stream.out, odometer, line);
-        }
-        const std::size_t second_buffer = failure.accept < 0 ? 0 : 100;
-        EXPECT_EQ(stream.fd.received, lines.substr(0, output_buffer_size + second_buffer));
-        EXPECT_EQ(stream.fd.writes.size(), failure.accept < 0 ? 2u : 3u);
     }
 }
 

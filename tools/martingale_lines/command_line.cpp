@@ -12,6 +12,7 @@ namespace {
 
 constexpr command_line::option options[] = {
     {"every", true},
+    {"format", true},
     {"ruin", true},
 };
 
@@ -63,9 +64,17 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
         }
         asked.every = *k;
     }
+    if (const auto form = read.value("format")) {
+        const auto named = line_form_named(*form);
+        if (!named) {
+            error = "unknown --format: " + command_line::shown_argument(*form) + " (text, csv or json)";
+            return parsed;
+        }
+        asked.form = *named;
+    }
     if (const auto ruin = read.value("ruin")) {
         asked.bankroll = read_number("B", *ruin, martingale::largest_bankroll, error);
-        if (asked.bankroll && (read.given("every") || !numbers.empty())) {
+        if (asked.bankroll && (read.given("every") || read.given("format") || !numbers.empty())) {
             error = "--ruin takes no other argument";
         }
         return parsed;

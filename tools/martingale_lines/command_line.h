@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/martingale_lines/line_forms.h"
+
 namespace martingale_lines {
 
 inline constexpr const char* usage_line =
-    "usage: martingale-lines [--every K] FIRST [COUNT] | --ruin B | --help | --version";
+    "usage: martingale-lines [--every K] [--format text|csv|json] FIRST [COUNT] | --ruin B | --help | --version";
 
 // The highest line number the command writes: the lines are counted in 64 bits.
 inline constexpr std::uint64_t last_line = UINT64_MAX;
@@ -19,6 +21,7 @@ struct request {
     std::uint64_t first = 1;
     std::optional<std::uint64_t> count;  // without end when absent
     std::uint64_t every = 1;
+    line_form form = line_form::text;
     std::optional<std::uint64_t> bankroll;  // --ruin B
     bool help = false;
     bool version = false;

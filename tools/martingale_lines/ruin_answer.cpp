@@ -5,21 +5,9 @@
 #include "reporting/progress_line_writer.h"
 #include "simulation/period/bankroll_ruin.h"
 #include "simulation/period/place_of_line.h"
+#include "tools/martingale_lines/wide_decimal.h"
 
 namespace martingale_lines {
-namespace {
-
-// A series number in decimal, however wide: the stream library prints no 128-bit number.
-std::string decimal(martingale::wide_series_number number) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(number % 10)));
-        number /= 10;
-    } while (number != 0);
-    return digits;
-}
-
-}  // namespace
 
 bool write_ruin_answer(martingale::period_engine& engine, const martingale::period_loss_index& index,
                        std::uint64_t bankroll, martingale::output_stream& out) {

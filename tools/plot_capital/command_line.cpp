@@ -4,19 +4,16 @@
 
 #include "command_line/option_grammar.h"
 #include "command_line/shown_argument.h"
-#include "plot_capital/chart_file/chart_target.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "plot_capital/vocabulary/descriptor_spelling.h"
 
 namespace plot_capital {
 
 namespace {
 
 constexpr command_line::option option_table[] = {
-    {"output", true, 'o'},
-    {"format", true},
-    {"first-line", true},
-    {"every", true},
+    {"output", true, 'o'}, {"format", true}, {"first-line", true}, {"every", true}, {"bankroll", true}, {"rule", true},
 };
 
 // Whether `text` is a number from 1 to `highest` in decimal digits alone, read into `value`.
@@ -65,7 +62,7 @@ chart_format format_for(const std::string& output, std::optional<chart_format> a
 
 std::string usage_line() {
     return "usage: plot-capital [-h] [--version] [-o FILE] [--format " + format_names("", "|", "|") +
-           "] [--first-line N] [--every K] [INPUT]";
+           "] [--first-line N] [--every K] [--bankroll B [--rule drawdown|cover]] [INPUT]";
 }
 
 parsed_command_line parse_command_line(const std::vector<std::string>& arguments) {
@@ -119,6 +116,30 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
         error = "--every takes a number of lines from 1 to " + std::to_string(max_every) + ", not " +
                 command_line::shown_argument(*every);
         return parsed;
+    }
+    if (const auto rule = read.value("rule")) {
+        if (*rule != "drawdown" && *rule != "cover") {
+            error = "--rule takes drawdown or cover, not " + command_line::shown_argument(*rule);
+            return parsed;
+        }
+        if (!read.given("bankroll")) {
+            error = "--rule needs --bankroll";
+            return parsed;
+        }
+        o.rule = *rule == "cover" ? bankroll_rule::cover : bankroll_rule::drawdown;
+    }
+    if (const auto bankroll = read.value("bankroll")) {
+        // Under the cover rule a bankroll must pay for a first series of ten lost bets.
+        const std::int64_t lowest = o.rule == bankroll_rule::cover ? covered_series_cost : 1;
+        std::int64_t units = 0;
+        if (!read_count(*bankroll, largest_bankroll, units) || units < lowest) {
+            error = "--bankroll takes a number of units from " + std::to_string(lowest) + " to " +
+                    std::to_string(largest_bankroll) +
+                    (o.rule == bankroll_rule::cover ? " under --rule cover, enough for a first series" : "") +
+                    ", not " + command_line::shown_argument(*bankroll);
+            return parsed;
+        }
+        o.bankroll = units;
     }
     const bool output_given = read.given("output");
     // Without -o the default name follows --format: capital.svg for --format svg.

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "plot_capital/vocabulary/bankroll_rule.h"
 #include "plot_capital/vocabulary/chart_format.h"
 
 namespace plot_capital {
 
-// "usage: plot-capital [-h] [--version] [-o FILE] [--format png|svg|pdf] [--first-line N] [--every K] [INPUT]"
+// "usage: plot-capital [-h] [--version] [-o FILE] [--format png|svg|pdf] [--first-line N] [--every K]
+// [--bankroll B [--rule drawdown|cover]] [INPUT]"
 std::string usage_line();
 
 struct options {
@@ -17,7 +19,9 @@ struct options {
     std::string output = "capital." + std::string(name_of(default_format));  // "-" for standard output
     chart_format format = default_format;  // from the output's name or --format (format_for)
     std::int64_t first_line = 1;
-    std::int64_t every = 1;  // the input holds every K-th line of the program's output
+    std::int64_t every = 1;                // the input holds every K-th line of the program's output
+    std::optional<std::int64_t> bankroll;  // a bankroll to draw across the capital, and its ruin
+    bankroll_rule rule = bankroll_rule::drawdown;
     bool help = false;
     bool version = false;
 };

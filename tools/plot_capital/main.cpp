@@ -14,14 +14,16 @@
 #include "plot_capital/chart_file/chart_file.h"
 #include "plot_capital/chart_file/document_title.h"
 #include "plot_capital/command_line.h"
+#include "plot_capital/drawing/bankroll_summary.h"
 #include "plot_capital/drawing/chart_script.h"
-#include "plot_capital/drawing/stride_summary.h"
+#include "plot_capital/drawing/data_bound.h"
 #include "plot_capital/drawing/summary.h"
 #include "plot_capital/drawing/summary_extremes.h"
 #include "plot_capital/gnuplot/gnuplot_process.h"
 #include "plot_capital/model/chart_model.h"
 #include "plot_capital/reading/reading_progress.h"
 #include "plot_capital/reading/walk_reader.h"
+#include "plot_capital/ruin/bankroll_on_the_path.h"
 #include "plot_capital/system/ending_signals.h"
 #include "plot_capital/system/standard_descriptors.h"
 #include "plot_capital/system/write_all.h"
@@ -52,6 +54,13 @@ std::string description() {
            "  --first-line N      the input begins at line N of the program's output (default: 1)\n"
            "  --every K           the input holds every K-th line of the program's output from\n"
            "                      there, as martingale-lines --every K writes them (default: 1)\n"
+           "  --bankroll B        draw the capital -B across the chart and mark where this path's\n"
+           "                      capital first reaches it, as martingale-lines --ruin B finds it;\n"
+           "                      the summary gives the series and the capital of the ruin, or\n"
+           "                      how far above it the lines read stay\n"
+           "  --rule RULE         drawdown (default): ruined at a capital of -B or lower; cover:\n"
+           "                      a series is begun only while B + capital >= 1023, ruined at\n"
+           "                      the first series end where it no longer is\n"
            "  -h, --help          show this help\n"
            "  --version           show the version\n";
 }
@@ -112,7 +121,7 @@ void draw(const options& chosen) {
     input_file input{chosen.input};
     const interrupt_ends_input interrupt{input.fd()};
     chart_file output{chosen.output, chosen.format, input.fd()};
-    gnuplot_process gnuplot{output.fd()};
+    gnuplot_process gnuplot{output.fd(), max_data_bytes};
     chart_builder builder{chosen.every};
     std::optional<reading_progress> progress;  // erased on every way out, before any message
     show_progress_on_a_terminal(progress, input.fd());
@@ -129,14 +138,22 @@ void draw(const options& chosen) {
     if (builder.lines() < 2) {
         throw chart_error(input.name() + ": only one progress line; a chart needs two or more");
     }
-    const chart drawn = builder.finish();
+    chart drawn = builder.finish();
+    if (chosen.bankroll) {
+        drawn.bankroll = bankroll_on_the_path(*chosen.bankroll, chosen.rule, builder.first(), builder.last());
+    }
     gnuplot.run(chart_script(drawn, chosen.format));
     give_document_title(output.fd(), chosen.format, title_of(drawn));
     output.finish();
-    const std::string text =
-        with_stride(summary_text(summarize(builder.lines(), builder.first(), builder.last())), chosen.every) +
-        extremes_text(builder.extremes());
-    print_summary(text, output.to_standard_output() ? stderr : stdout);
+    std::vector<summary_row> rows =
+        summary_rows(summarize(builder.lines(), builder.first(), builder.last(), chosen.every));
+    const std::vector<summary_row> extremes = extremes_rows(builder.extremes());
+    rows.insert(rows.end(), extremes.begin(), extremes.end());
+    if (drawn.bankroll) {
+        const std::vector<summary_row> bankroll = bankroll_rows(*drawn.bankroll, builder.extremes());
+        rows.insert(rows.end(), bankroll.begin(), bankroll.end());
+    }
+    print_summary(rows_text(rows), output.to_standard_output() ? stderr : stdout);
     output.commit();
 }
 

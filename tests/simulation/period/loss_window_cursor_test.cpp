@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "reporting/vocabulary/simulation_constants.h"
+
 namespace martingale {
 namespace {
 
@@ -157,6 +159,78 @@ TEST(LossWindowCursor, AgreesWithCountingLossesOneByOneOnWideGaps) {
     }
 }
 
+// Two windows counted in one pass against the same two windows counted one after the
+// other: on periods dense and sparse enough that the pass holds all of both windows' lost
+// series, just all, or one more than it holds; on windows of the widest it counts in one
+// pass and one wider; and on periods short enough that a pair of windows wraps.
+TEST(LossWindowCursor, TwoWindowsAtOnceAsOneAfterTheOther) {
+    struct pair_case {
+        const char* what;
+        std::uint32_t period_series;
+        std::uint32_t widest_gap;  // between lost series, drawn at random up to it
+        std::uint32_t series;      // of each window
+    };
+    const std::vector<pair_case> cases{
+        {"the program's windows, about ten lost series each", 200'000, 2'048, report_interval},
+        {"about sixteen lost series in each", 200'000, 1'250, report_interval},
+        {"more lost series than one pass holds", 50'000, 40, report_interval},
+        {"the widest windows counted in one pass", 1'000'000, widest_loss_gap, widest_group_window / 2},
+        {"windows one wider", 1'000'000, widest_loss_gap, widest_group_window / 2 + 1},
+        {"short windows", 20'000, 300, 7},
+        {"pairs that wrap past the period's end", 25'000, 1'000, report_interval},
+        {"a period shorter than a window", 9'000, 500, report_interval},
+    };
+    std::mt19937 random{31};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint16_t> storage(std::size_t{1} << 16);
+        lost_series_table table{storage};
+        for (auto position = static_cast<std::uint32_t>(random() % c.widest_gap); position < c.period_series;
+             position += 1 + static_cast<std::uint32_t>(random() % c.widest_gap)) {
+            ASSERT_TRUE(table.add(position));
+        }
+        ASSERT_TRUE(table.finish(c.period_series));
+        loss_window_cursor paired{table};
+        loss_window_cursor single{table};
+        for (int pair = 0; pair < 400; ++pair) {
+            const auto [first, second] = paired.count_losses_of_two(c.series);
+            ASSERT_EQ(first, single.count_losses(c.series)) << "pair " << pair;
+            ASSERT_EQ(second, single.count_losses(c.series)) << "pair " << pair;
+            ASSERT_EQ(paired.offset(), single.offset()) << "pair " << pair;
+        }
+    }
+}
+
+// Exactly as many lost series before the second window's end as one pass holds, one
+// fewer and one more, with the first window's lost series at its very start and end.
+TEST(LossWindowCursor, TwoWindowsAtOnceAtTheEdgesOfOnePass) {
+    constexpr std::uint32_t series = 1'000;
+    for (std::uint32_t in_second = wide_loss_group - 3; in_second <= wide_loss_group + 1; ++in_second) {
+        SCOPED_TRACE(in_second);
+        std::vector<std::uint16_t> storage(1'024);
+        lost_series_table table{storage};
+        // Two lost series in the first window, at its first and last series, the rest at
+        // the end of the second; then enough lost series after it to fill the pass.
+        std::vector<std::uint32_t> positions{0, series - 1};
+        for (std::uint32_t i = 0; i < in_second; ++i) {
+            positions.push_back(2 * series - in_second + i);
+        }
+        for (std::uint32_t i = 0; i < wide_loss_group; ++i) {
+            positions.push_back(2 * series + 5 * i);
+        }
+        for (const std::uint32_t position : positions) {
+            ASSERT_TRUE(table.add(position));
+        }
+        ASSERT_TRUE(table.finish(10 * series));
+        loss_window_cursor cursor{table};
+        const auto [first, second] = cursor.count_losses_of_two(series);
+        EXPECT_EQ(first, 2u);
+        EXPECT_EQ(second, in_second);
+        EXPECT_EQ(cursor.offset(), 2 * series);
+        EXPECT_EQ(cursor.count_losses(1), 1u);  // the next one, at the second window's end
+    }
+}
+
 #if MARTINGALE_HAS_SSE2
 // The count in SSE2 lanes and the portable one, on any 16-bit positions and ends.
 TEST(LossGroupCount, LanesAgreeWithTheLoopOnAnyPositions) {
@@ -172,6 +246,22 @@ TEST(LossGroupCount, LanesAgreeWithTheLoopOnAnyPositions) {
         }
         const std::uint32_t end = position - static_cast<std::uint32_t>(random() % (2 * widest_step * loss_group));
         ASSERT_EQ(count_group_in_lanes(low_positions, end), count_group_one_by_one(low_positions, end))
+            << "trial " << trial << ", end " << end;
+    }
+}
+
+TEST(LossGroupCount, WideLanesAgreeWithTheLoopOnAnyPositions) {
+    std::mt19937 random{7};
+    for (int trial = 0; trial < 20'000; ++trial) {
+        std::uint16_t low_positions[wide_loss_group];
+        auto position = static_cast<std::uint32_t>(random());
+        const auto widest_step = static_cast<std::uint32_t>(1 + random() % 65'536);
+        for (auto& low_position : low_positions) {
+            position += static_cast<std::uint32_t>(random() % widest_step);
+            low_position = static_cast<std::uint16_t>(position);
+        }
+        const std::uint32_t end = position - static_cast<std::uint32_t>(random() % (2 * widest_step * wide_loss_group));
+        ASSERT_EQ(count_wide_group_in_lanes(low_positions, end), count_wide_group_one_by_one(low_positions, end))
             << "trial " << trial << ", end " << end;
     }
 }

@@ -67,6 +67,25 @@ TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
     }
 }
 
+// The program's steps: a line at a time in the first period, then two lines a step, past
+// the ends of the first two periods.
+TEST(PeriodEngine, StepsOfTwoLinesLineForLineAsTheBlockEngine) {
+    constexpr std::uint64_t lines = 2 * lines_per_period + 50'000;
+    const std::vector<progress_line> expected = block_engine_lines(lines);
+
+    engine_under_test played;
+    recorded_reports all;
+    all.reports.reserve(lines + 1);
+    while (all.reports.size() < lines) {
+        played.engine.play_on(all);
+    }
+    EXPECT_TRUE(played.engine.replaying());
+    all.reports.resize(lines);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(all.reports[i], expected[i]) << "line " << i + 1;
+    }
+}
+
 // The engine replays only what it has seen hold: the period's last series ending a block
 // with the kernel's lanes back at the seed's, and every lost series in the table.
 TEST(PeriodEngine, WithoutProofOfThePeriodGoesOnPlayingBlocks) {

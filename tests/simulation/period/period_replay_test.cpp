@@ -47,6 +47,8 @@ TEST(PeriodReplay, SameTalliesAndLinesAsRecordingTheRepeatedSeriesOneByOne) {
         {"no loss at all", 2'500, 0.0, {}},
         {"a report due at the first series", 25'001, 0.01, {.series_since_report = report_interval}},
         {"a line part way through", 25'001, 0.01, {.series_since_report = 4'321}},
+        {"a long period, about ten lost series a line", 1'000'003, 0.001, {.series_since_report = 1}},
+        {"a long period, about sixteen lost series a line", 200'003, 0.0016, {.series_since_report = 1}},
         {"counters about to wrap",
          13'337,
          0.05,
@@ -77,6 +79,15 @@ TEST(PeriodReplay, SameTalliesAndLinesAsRecordingTheRepeatedSeriesOneByOne) {
         }
         EXPECT_EQ(replayed_lines.reports, expected_lines.reports);
         EXPECT_EQ(replayed, expected);
+
+        series_tally replayed_in_pairs = c.start;
+        recorded_reports paired_lines;
+        loss_window_cursor paired_cursor{period.table};
+        for (int pair = 0; pair < lines / 2; ++pair) {
+            replay_two_lines(replayed_in_pairs, paired_cursor, paired_lines);
+        }
+        EXPECT_EQ(paired_lines.reports, expected_lines.reports);
+        EXPECT_EQ(replayed_in_pairs, expected);
     }
 }
 

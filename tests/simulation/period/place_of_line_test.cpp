@@ -138,6 +138,13 @@ TEST(PeriodLossIndex, PlacesAnywhereInThePeriodCountTheLostSeriesBeforeThem) {
     for (int i = 0; i < 20'000; ++i) {
         offsets.push_back(std::uniform_int_distribution<std::uint32_t>{0, series_per_period - 1}(random));
     }
+    // One entry for each stride that holds a series of the period, the last one too: an
+    // index one entry short would read past its end for the period's last series.
+    const std::size_t entries = (series_per_period - 1) / loss_index_stride + 1;
+    ASSERT_EQ(period.index.entry_count(), entries);
+    for (const std::size_t entry : {std::size_t{0}, entries / 2, entries - 1}) {
+        EXPECT_EQ(period.index.losses_before_entry(entry), before(entry * loss_index_stride)) << "entry " << entry;
+    }
     for (const std::uint32_t offset : offsets) {
         SCOPED_TRACE(testing::Message() << "offset " << offset);
         std::uint32_t losses_before = 0;

@@ -336,9 +336,11 @@ TEST(MartingaleLines, ABadCommandLineWritesNothingAndExits2) {
 TEST(MartingaleLines, HelpShowsTheUsageAndEveryOption) {
     const finished_run run = run_lines({"--help"});
     EXPECT_EQ(exit_status(run.status), 0);
-    EXPECT_EQ(
-        run.output.rfind("usage: martingale-lines [--every K] FIRST [COUNT] | --ruin B | --help | --version\n", 0), 0u);
-    for (const char* option : {"--every K", "--ruin B", "-h, --help", "--version"}) {
+    EXPECT_EQ(run.output.rfind("usage: martingale-lines [--every K] [--format text|csv|json] FIRST [COUNT] | --ruin B "
+                               "| --help | --version\n",
+                               0),
+              0u);
+    for (const char* option : {"--every K", "--format F", "--ruin B", "-h, --help", "--version"}) {
         EXPECT_NE(run.output.find(std::string{"  "} + option), std::string::npos) << option;
     }
 }

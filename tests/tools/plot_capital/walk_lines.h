@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "plot_capital/reading/progress_line_parser.h"
+#include "plot_capital/reading/walk_constants.h"
 #include "reporting/vocabulary/progress_line.h"
 
 namespace plot_capital {
@@ -20,6 +21,11 @@ inline progress_line printed_at(std::int64_t k, std::int64_t losses) {
     const std::int64_t wins = series_number + 1 - losses;
     return {low_bits(series_number), low_bits(wins), low_bits(losses), low_bits(wins - 1023 * losses)};
 }
+
+// The lost series at this generator's rate by line k of the program's output, as a made-up
+// walk that the tool takes for the program's may have them: the period's rate over the
+// series played.
+inline std::int64_t losses_at_rate(std::int64_t k) { return period_rate_losses(10000 * k + 1); }
 
 // The line as the program prints it, without its newline.
 inline std::string line_text(const progress_line& line) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "plot_capital/chart_file/disk_space.h"
 #include "plot_capital/chart_file/whole_chart.h"
@@ -70,53 +71,50 @@ chart_file::chart_file(const std::string& output, chart_format format, int input
     make_file();
 }
 
-chart_file::~chart_file() {
+chart_file::~chart_file() { discard(); }
+
+void chart_file::discard() {
     if (fd_ >= 0) {
         close(fd_);
+        fd_ = -1;
     }
     if (!temporary_.empty()) {
         unlinkat(target_.directory_fd(), temporary_.c_str(), 0);
         keep_on_ending_signals();
+        temporary_.clear();
     }
 }
 
+// The chart's file is made where the chart will be written, with the room its format takes at
+// most reserved: a target's file system without that room fails now, before the input is read,
+// and gnuplot writes the chart into the room reserved. A descriptor's or in-place chart is made
+// in the scratch folder, which is needed open only until the file is made.
 void chart_file::make_file() {
-    if (target_.where() == chart_target::kind::file) {
-        make_file_in(target_.directory_fd(), target_.directory());
-        return;
+    const bool in_scratch = target_.where() != chart_target::kind::file;
+    const std::string directory = in_scratch ? shown_scratch_directory() : shown_name(target_.directory());
+    const int directory_fd =
+        in_scratch ? open(scratch_directory(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : target_.directory_fd();
+    int error = directory_fd < 0 ? errno : 0;
+    if (error == 0) {
+        // Private until finish() gives it the mode it will have. Only a file's chart keeps a
+        // name where no unnamed file can be made: it is renamed onto the file.
+        fd_ = private_file(directory_fd, chart_suffix(format_), in_scratch ? nullptr : &temporary_);
+        error = fd_ < 0 ? errno : reserve_room(fd_, row_of(format_).largest_chart);
     }
-    // A descriptor's or in-place chart is made in the scratch folder, which is needed open
-    // only until the file is made.
-    const std::string directory = scratch_directory();
-    const int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd < 0) {
-        throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(errno));
-    }
-    try {
-        make_file_in(directory_fd, directory);
-        // Room for the chart beside gnuplot's data, so that a scratch folder without it fails
-        // now; gnuplot writes the chart into the room reserved.
-        if (const int error = reserve_room(fd_, chart_reserve); error != 0) {
-            throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(error));
-        }
-    } catch (...) {
+    if (in_scratch && directory_fd >= 0) {
         close(directory_fd);
-        throw;
     }
-    close(directory_fd);
-}
-
-void chart_file::make_file_in(int directory_fd, const std::string& directory) {
-    // Private until finish() gives it the mode it will have. Only a file's chart keeps a name
-    // where no unnamed file can be made: it is renamed onto the file.
-    std::string* kept_name = target_.where() == chart_target::kind::file ? &temporary_ : nullptr;
-    fd_ = private_file(directory_fd, chart_suffix(format_), kept_name);
-    if (fd_ < 0) {
-        throw chart_error("cannot write a chart in " + shown_name(directory) + ": " + std::strerror(errno));
+    if (error != 0) {
+        discard();
+        const bool full = error == ENOSPC || error == EDQUOT;
+        throw chart_error("cannot write a chart in " + directory + ": " + std::strerror(error) +
+                          (full ? "; is the disk full?" : ""));
     }
 }
 
 void chart_file::finish() {
+    // What the chart did not need of its room is given back, before the room left is judged.
+    release_room(fd_, row_of(format_).largest_chart);
     struct stat status {};
     if (fstat(fd_, &status) != 0 || status.st_size == 0) {
         throw chart_error("gnuplot wrote no chart");
@@ -161,10 +159,17 @@ void chart_file::commit() {
 
 // A replaced file keeps its mode (its permission bits: a chart is no program to run as its
 // owner) and, where the tool may set them, its owner and group; a new one has the mode of any
-// new file.
+// new file. The file is taken as it is now, so that a mode narrowed while the input was read
+// is kept, not the one it had at the start; another file put in its place meanwhile lends the
+// chart nothing.
 void chart_file::keep_what_the_file_was() const {
     mode_t mode = new_file_mode_;
-    if (const auto& existing = target_.existing()) {
+    if (std::optional<struct stat> existing = target_.existing()) {
+        struct stat now {};
+        if (fstatat(target_.directory_fd(), target_.name().c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == existing->st_dev && now.st_ino == existing->st_ino) {
+            existing = now;
+        }
         if (fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
             (void)!fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
         }
@@ -180,7 +185,7 @@ void chart_file::commit_file() {
     const std::string& name = target_.name();
     if (!temporary_.empty()) {
         if (renameat(directory_fd, temporary_.c_str(), directory_fd, name.c_str()) != 0) {
-            fail(errno);
+            fail_to_take_the_name(errno);
         }
         keep_on_ending_signals();
         temporary_.clear();
@@ -201,7 +206,7 @@ void chart_file::commit_file() {
         if (renameat(directory_fd, linked.c_str(), directory_fd, name.c_str()) != 0) {
             const int error = errno;
             unlinkat(directory_fd, linked.c_str(), 0);
-            fail(error);
+            fail_to_take_the_name(error);
         }
     }
     // The new name is on disk only once its directory is; a directory that cannot be read
@@ -227,6 +232,15 @@ void chart_file::commit_in_place() {
     if (const int error = close_checked_copy(target); error != 0) {
         fail(error);
     }
+}
+
+// In a sticky directory the kernel refuses to replace another user's file: one that took the
+// chart's name while the input was read is named in the message, as one there at the start is.
+void chart_file::fail_to_take_the_name(int error) const {
+    if (error == EPERM) {
+        target_.refuse_what_has_the_name_now();
+    }
+    fail(error);
 }
 
 void chart_file::fail(int error) const {

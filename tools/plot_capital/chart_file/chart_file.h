@@ -29,18 +29,17 @@ namespace plot_capital {
 //                   onto it; the directory synced
 //   destructor      closed; a named file removed  closed                    closed
 //
-// The named fallback is taken only where the file system makes no unnamed files. Only a
+// Wherever it is made, the most a chart of its format takes (format_row::largest_chart) is
+// reserved for it at once, so that a file system without that room fails before the input is
+// read; finish() gives back what the chart did not take. The named fallback is taken only
+// where the file system makes no unnamed files. Only a
 // file's chart can be left behind: a named one by SIGKILL, and an unnamed one by SIGKILL in
 // the instant between its link under a random name and the rename that replaces the file.
 class chart_file {
 public:
-    // The scratch space reserved at the start for a chart made in the scratch folder: some
-    // three times the largest chart drawn here.
-    static constexpr std::size_t chart_reserve = std::size_t{1} << 20;
-
     // Checks the target (chart_target) and makes the chart's file. Throws chart_error when
-    // the chart cannot go to `output` or its file cannot be made. `input_fd` is the input,
-    // which the chart may not replace; `format` the chart's.
+    // the chart cannot go to `output` or its file cannot be made, or has not the room it needs. `input_fd` is the
+    // input, which the chart may not replace; `format` the chart's.
     chart_file(const std::string& output, chart_format format, int input_fd);
     ~chart_file();
     chart_file(const chart_file&) = delete;
@@ -64,12 +63,13 @@ public:
 
 private:
     void make_file();
-    // Makes the chart's file in the directory open on `directory_fd`, `directory` in messages.
-    void make_file_in(int directory_fd, const std::string& directory);
+    // Closes the chart's file and removes a named one.
+    void discard();
     void keep_what_the_file_was() const;
     void commit_file();
     void commit_in_place();
     [[noreturn]] void fail(int error) const;
+    [[noreturn]] void fail_to_take_the_name(int error) const;
 
     chart_target target_;
     chart_format format_;

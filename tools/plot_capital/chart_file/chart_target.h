@@ -8,17 +8,20 @@
 namespace plot_capital {
 
 // Where the chart goes, found and checked before the input is read, so that a target the
-// chart can never reach fails at once rather than after an hour of input.
+// chart can never reach fails at once rather than after an hour of input. The output is walked
+// as the kernel walks a path, one entry at a time, each opened from the directory before it,
+// and what the walk reaches decides what the output is, however it is spelt:
 //
-// - a descriptor: "-" (standard output), /dev/stdout, /dev/stderr, /dev/fd/N,
-//   /proc/self/fd/N and /proc/thread-self/fd/N, however spelt ("//dev/./stdout"), or a link
-//   to one, name a descriptor of the tool, never a file to replace. A terminal is refused;
-// - a file: a name in a directory, held open, so that all later work is relative to it. A
-//   symbolic link to a regular file stands for the file it points to, in that file's own
-//   directory: the link is kept. Links are followed one at a time; another user's link in a
-//   sticky directory that anyone may write to, the file's own or one on the way to its
-//   directory, is refused, as is a link that points nowhere
-//   or at anything else, and anything there that is not a regular file;
+// - a descriptor: "-" (standard output), or a name that the walk finds in the tool's own
+//   descriptor directory of procfs (/dev/stdout, /dev/fd/N, /proc/self/fd/N, a link to one),
+//   never a file to replace. A terminal is refused;
+// - a file: a name in the directory the walk ends in, held open, so that all later work is
+//   relative to it. A symbolic link stands for what its text leads to, walked on from the
+//   link's directory: a link to a file is kept and the file replaced in its own directory.
+//   Every link met on the way is held to the rule of sticky directories (another user's link
+//   in a sticky directory that anyone may write to is refused); one that points nowhere, a
+//   procfs magic link other than a descriptor, and a last entry that is not a regular file
+//   are refused;
 // - a file in place: a regular file that is the root of a mount of its own (a bind-mounted
 //   single file), which no rename can replace: it is opened for writing now and the chart
 //   written into it.
@@ -51,38 +54,36 @@ public:
     int fd() const { return fd_; }
     // What a file or file in place was before the chart, when it existed.
     const std::optional<struct stat>& existing() const { return existing_; }
+    // Throws chart_error when what has the file's name now, in a sticky directory, is another
+    // user's that the tool's user may not replace, as what took the name while the input was
+    // read may be.
+    void refuse_what_has_the_name_now() const;
 
 private:
     // As many links as are followed on the way to a file, as the kernel follows.
     static constexpr int max_links_followed = 40;
 
     void use_descriptor(int fd, int input_fd);
-    // Finds the file `path`, reached through `links_followed` links from the output.
-    void find_file(const std::string& path, int input_fd, int links_followed);
-    // The steps of find_file, each throwing chart_error after `failure` for a target it refuses.
-    [[noreturn]] static void refuse_directory_path(const std::string& path, bool followed, const std::string& failure);
-    void open_directory(const std::string& path, bool followed, const std::string& failure);
-    std::optional<struct stat> look_up_name(bool followed, const std::string& failure) const;
-    void follow_link(const struct stat& directory, const struct stat& link, int input_fd, int links_followed,
-                     const std::string& failure);
-    static void refuse_unless_regular(const struct stat& entry, bool followed, const std::string& failure);
-    void use_regular_file(const struct stat& directory, const struct stat& file, int input_fd,
-                          const std::string& failure);
+    // The steps of the walk, each throwing chart_error for a target it refuses.
+    void walk(const std::string& output, int input_fd);
+    void step_to(const char* name, int from, std::string shown);
+    void follow_link(const std::string& name, const struct stat& link, bool is_the_output, int& links_followed) const;
+    void use_entry(const struct stat& file, bool followed, int input_fd);
+    void refuse_unless_replaceable(const struct stat& directory, const struct stat& file) const;
+    void open_directory();
     void close_files();
 
     kind where_ = kind::file;
-    std::string output_;
     std::string shown_;
+    std::string failure_;  // the start of every message of a refused target
     std::string directory_;
     int directory_fd_ = -1;
     bool directory_readable_ = true;
     std::string name_;
     int fd_ = -1;
+    int entry_fd_ = -1;  // the last entry walked, open as a path
     bool owns_fd_ = false;
     std::optional<struct stat> existing_;
 };
-
-// Whether `output` names a descriptor of the tool rather than a file (see chart_target).
-bool names_a_descriptor(const std::string& output);
 
 }  // namespace plot_capital

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "reporting/posix/read_loop.h"
+
 namespace plot_capital {
 
 namespace {
@@ -23,12 +25,12 @@ bool is_whole_chart(int fd, chart_format format) {
         return false;
     }
     std::string head(marks.signature.size(), '\0');
-    if (pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()) || head != marks.signature) {
+    if (martingale::read_fully_at(fd, head, 0).count != head.size() || head != marks.signature) {
         return false;
     }
     const off_t tail_size = std::min<off_t>(status.st_size, static_cast<off_t>(marks.end.size()) + max_trailing);
     std::string tail(static_cast<std::size_t>(tail_size), '\0');
-    if (pread(fd, tail.data(), tail.size(), status.st_size - tail_size) != tail_size) {
+    if (martingale::read_fully_at(fd, tail, status.st_size - tail_size).count != tail.size()) {
         return false;
     }
     std::string_view last{tail};

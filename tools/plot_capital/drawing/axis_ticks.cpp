@@ -57,18 +57,42 @@ axis_ticks linear_ticks(double first, double last) {
 }
 
 std::string axis_title(const std::string& quantity, const std::string& unit, const axis_ticks& ticks) {
-    std::string title = quantity;
-    const auto offset = static_cast<std::int64_t>(ticks.offset);
-    if (offset > 0) {
-        title += " − " + exact_number(offset, text_kind::enhanced);
-    } else if (offset < 0) {
-        title += " + " + exact_number(-offset, text_kind::enhanced);
-    }
     std::string scale = ticks.exponent != 0 ? times_power_of_ten(ticks.exponent, text_kind::enhanced) : "";
     if (!unit.empty()) {
         scale += (scale.empty() ? "" : " ") + unit;
     }
-    return scale.empty() ? title : title + " (" + scale + ")";
+    std::string title = scale.empty() ? quantity : quantity + " (" + scale + ")";
+    const auto offset = static_cast<std::int64_t>(ticks.offset);
+    if (offset != 0) {
+        // "2.19×10^{12}" with room around the sign, so that it reads as a number said once.
+        std::string from = exact_number(offset, text_kind::enhanced);
+        if (const auto times = from.find("×"); times != std::string::npos) {
+            from.replace(times, std::string("×").size(), " × ");
+        }
+        title += ", from " + from;
+    }
+    return title;
+}
+
+axis_ticks log_ticks(double first, double last) {
+    axis_ticks ticks;
+    const double lowest_power = std::floor(std::log10(first));
+    const bool intermediate = last / first < 100;
+    for (double power = lowest_power; std::pow(10.0, power) <= last; ++power) {
+        for (const int factor : {1, 2, 5}) {
+            if (factor != 1 && !intermediate) {
+                continue;
+            }
+            const double value = factor * std::pow(10.0, power);
+            if (value < first || value > last) {
+                continue;
+            }
+            const std::string exponent = "10^{" + std::to_string(static_cast<int>(power)) + "}";
+            ticks.positions.push_back(value);
+            ticks.labels.push_back(factor == 1 ? exponent : std::to_string(factor) + "×" + exponent);
+        }
+    }
+    return ticks;
 }
 
 std::string tics_command(const char* axis, const axis_ticks& ticks, double shift) {

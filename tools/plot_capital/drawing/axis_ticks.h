@@ -21,10 +21,15 @@ struct axis_ticks {
 
 axis_ticks linear_ticks(double first, double last);
 
-// The axis title in gnuplot's enhanced text, naming the offset and the power of ten once:
-// "series played (×10^{9})", "series played − 2.19×10^{12} (×10^{6})", "capital + 129.23×10^{6}
-// (units)". `unit` may be empty.
+// The axis title in gnuplot's enhanced text, naming the power of ten and the offset once:
+// "series played (×10^{9})", "series played (×10^{6}), from 2.19 × 10^{12}", "capital (units),
+// from −129.23 × 10^{6}". `unit` may be empty.
 std::string axis_title(const std::string& quantity, const std::string& unit, const axis_ticks& ticks);
+
+// Ticks for a logarithmic axis from `first` to `last` (both above 0), at their own values:
+// the powers of ten, "10^{5}", and over less than two decades 2 and 5 times them too,
+// "2×10^{5}", so that such an axis has more than one label. Empty where none falls inside.
+axis_ticks log_ticks(double first, double last);
 
 // The gnuplot command that sets them on `axis` ("x" or "y"), each at its position plus `shift`:
 // set xtics ("label" position, ...).

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plot_capital/vocabulary/formatted.h"
+
 namespace plot_capital {
 
 namespace {
 
 constexpr double plain_below = 10000;
 constexpr int rounded_digits = 4;
+// The power of ten of the smallest fraction written with its zeros, 0.001.
+constexpr int lowest_plain_fraction = -3;
 
 // `magnitude` rounded to rounded_digits significant digits: the digits and the power of ten
 // of the first. printf rounds to the digits, "9.9996e+05" to "1.000e+06".
@@ -69,13 +73,23 @@ std::string rounded_fractional(double value, text_kind kind) {
     }
     const std::string sign = value < 0 ? minus_sign(kind) : "";
     const rounded_digits_of rounded = round_to_digits(magnitude);
-    if (rounded.exponent >= rounded_digits || rounded.exponent < 0) {
+    if (rounded.exponent >= rounded_digits || rounded.exponent < lowest_plain_fraction) {
         return sign + in_powers_of_a_thousand(rounded, kind);
+    }
+    if (rounded.exponent < 0) {
+        // From 0.001 to 1: the digits after as many zeros as they need, "0.9304", "0.009295".
+        return sign + "0." + std::string(static_cast<std::size_t>(-1 - rounded.exponent), '0') + rounded.digits;
     }
     // From 1 to 9999: the point where it falls, "2038", "12.35", "1.500".
     const auto whole = static_cast<std::size_t>(1 + rounded.exponent);
     const std::string fraction = rounded.digits.substr(whole);
     return sign + rounded.digits.substr(0, whole) + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string whole_number(std::int64_t value, text_kind kind) {
+    const std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    return (value < 0 ? minus_sign(kind) : "") + grouped(magnitude);
 }
 
 std::string exact_number(std::int64_t value, text_kind kind) {

@@ -24,9 +24,14 @@ const char* minus_sign(text_kind kind);
 // number, "-9999".
 std::string rounded_number(double value, text_kind kind);
 
-// `value` to four significant digits, fractions included: "18.61×10^-6", "9.295×10^-3",
-// "1.500", "2038", "930.4×10^6". For figures that are not whole numbers, as shares of a period.
+// `value` to four significant digits, fractions included: "18.61×10^-6", "0.009295", "0.9304",
+// "1.500", "2038", "930.4×10^6". For figures that are not whole numbers, as shares of a period:
+// from 0.001 to 10,000 as a decimal, beyond in the powers of a thousand.
 std::string rounded_fractional(double value, text_kind kind);
+
+// `value` exactly, every digit, in groups of three: "-177,421,327", "1,049,663", "-1403". For
+// counts and amounts that are whole numbers, in the summary.
+std::string whole_number(std::int64_t value, text_kind kind);
 
 // `value` exactly, with only the digits it needs: "2.19×10^12", "10747.91488×10^9",
 // "999.99999999×10^15"; under 10,000 in magnitude the whole number.

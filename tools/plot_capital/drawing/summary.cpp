@@ -1,18 +1,20 @@
 #include "plot_capital/drawing/summary.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "plot_capital/drawing/number_form.h"
 #include "plot_capital/model/capital_lines.h"
 #include "plot_capital/model/loss_statistics.h"
 #include "plot_capital/reading/walk_constants.h"
+#include "plot_capital/vocabulary/formatted.h"
 
 namespace plot_capital {
 
-summary summarize(std::uint64_t lines, const walk_point& first, const walk_point& last) {
+summary summarize(std::uint64_t lines, const walk_point& first, const walk_point& last, std::int64_t every) {
     summary s;
     s.lines = lines;
+    s.every = every;
     s.first_stream_line = first.stream_line;
     s.last_stream_line = last.stream_line;
     s.first_series_number = first.series_played - 1;
@@ -32,30 +34,36 @@ summary summarize(std::uint64_t lines, const walk_point& first, const walk_point
     return s;
 }
 
-std::string summary_text(const summary& s) {
-    const auto number = [](double value) { return rounded_number(value, text_kind::plain); };
-    char text[1024];
-    std::snprintf(text, sizeof text,
-                  "lines read       %llu (lines %lld to %lld of the program's output)\n"
-                  "series covered   %lld to %lld (series numbers of the first and last line): %s in the window, "
-                  "%s played since series 0\n"
-                  "periods covered  %s in the window, %s since series 0 (of %s series each)\n"
-                  "lost series      %s: %.5f per %lld against %lld/%lld = %.5f, z = %+.2f\n"
-                  "last capital     %s: %+.2f sigma of a fair game (sigma = sqrt(%g n) = %s)\n"
-                  "drift line       %s there: capital - drift line = %s\n",
-                  static_cast<unsigned long long>(s.lines), static_cast<long long>(s.first_stream_line),
-                  static_cast<long long>(s.last_stream_line), static_cast<long long>(s.first_series_number),
-                  static_cast<long long>(s.last_series_number), number(static_cast<double>(s.window_series)).c_str(),
-                  number(static_cast<double>(s.series_played)).c_str(),
-                  rounded_fractional(s.window_periods, text_kind::plain).c_str(),
-                  rounded_fractional(s.periods, text_kind::plain).c_str(),
-                  exact_number(period_series, text_kind::plain).c_str(), number(static_cast<double>(s.losses)).c_str(),
-                  s.losses_per_line, static_cast<long long>(report_interval), static_cast<long long>(report_interval),
-                  static_cast<long long>(lost_series_units + 1), expected_losses_per_line, s.losses_z,
-                  number(static_cast<double>(s.capital)).c_str(), s.capital_in_sigmas, series_variance,
-                  number(s.sigma).c_str(), number(s.drift).c_str(),
-                  number(static_cast<double>(s.capital) - s.drift).c_str());
-    return text;
+std::vector<summary_row> summary_rows(const summary& s) {
+    const auto whole = [](std::int64_t value) { return whole_number(value, text_kind::plain); };
+    const auto rounded = [](double value) { return rounded_number(value, text_kind::plain); };
+    const auto share = [](double value) { return rounded_fractional(value, text_kind::plain); };
+    const std::string interval = std::to_string(report_interval);
+    std::vector<summary_row> rows;
+    rows.push_back({"lines read", std::to_string(s.lines) + " (lines " + std::to_string(s.first_stream_line) + " to " +
+                                      std::to_string(s.last_stream_line) + " of the program's output)"});
+    if (s.every != 1) {
+        rows.push_back({"stride", "every " + std::to_string(s.every) +
+                                      ordinal_suffix(static_cast<std::uint64_t>(s.every)) +
+                                      " line of the program's output: " + std::to_string(s.every * report_interval) +
+                                      " series apart"});
+    }
+    rows.push_back({"series covered", std::to_string(s.first_series_number) + " to " +
+                                          std::to_string(s.last_series_number) +
+                                          " (series numbers of the first and last line): " + whole(s.window_series) +
+                                          " in the window, " + whole(s.series_played) + " played since series 0"});
+    rows.push_back({"periods covered", share(s.window_periods) + " in the window, " + share(s.periods) +
+                                           " since series 0 (of " + whole(period_series) + " series each)"});
+    rows.push_back({"lost series", whole(s.losses) + ": " + formatted("%.5f", s.losses_per_line) + " per " + interval +
+                                       " against " + interval + "/" + std::to_string(lost_series_units + 1) + " = " +
+                                       formatted("%.5f", expected_losses_per_line) +
+                                       ", z = " + formatted("%+.2f", s.losses_z)});
+    rows.push_back({"last capital", whole(s.capital) + ": " + formatted("%+.2f", s.capital_in_sigmas) +
+                                        " sigma of a fair game (sigma = sqrt(" + formatted("%g", series_variance) +
+                                        " n) = " + rounded(s.sigma) + ")"});
+    rows.push_back({"drift line", rounded(s.drift) + " there: capital - drift line = " +
+                                      rounded(static_cast<double>(s.capital) - s.drift)});
+    return rows;
 }
 
 }  // namespace plot_capital

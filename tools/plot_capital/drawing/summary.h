@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
+#include "plot_capital/drawing/summary_rows.h"
 #include "plot_capital/reading/walk_point.h"
 
 namespace plot_capital {
@@ -10,6 +11,7 @@ namespace plot_capital {
 // The figures of the summary printed after the chart.
 struct summary {
     std::uint64_t lines = 0;
+    std::int64_t every = 1;  // the input holds every K-th line of the program's output
     std::int64_t first_stream_line = 0;
     std::int64_t last_stream_line = 0;
     std::int64_t first_series_number = 0;  // the series the first line follows
@@ -27,10 +29,13 @@ struct summary {
     double drift = 0;  // the drift line at the last line
 };
 
-summary summarize(std::uint64_t lines, const walk_point& first, const walk_point& last);
+summary summarize(std::uint64_t lines, const walk_point& first, const walk_point& last, std::int64_t every = 1);
 
-// A few aligned lines for standard output. Counts and amounts are in the charts' form,
-// "2.930×10^9"; the places in the program's output, line and series numbers, exact.
-std::string summary_text(const summary& s);
+// The summary's rows, the stride's after the lines read for a sample of every K-th line.
+// Counts, amounts and places in the program's output are exact: counts and amounts in groups
+// of three ("975,886"), line and series numbers bare, to be given to tail -n +N and
+// --first-line; what is worked out from them (rates, shares of a period, sigmas, the drift
+// line) is rounded to four digits in the charts' form, "1.011×10^6".
+std::vector<summary_row> summary_rows(const summary& s);
 
 }  // namespace plot_capital

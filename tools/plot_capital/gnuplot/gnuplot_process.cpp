@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,12 @@ std::string first_message(std::string_view errors) {
         }
     }
     return "no message";
+}
+
+// How gnuplot ended, when no signal ended it: "exit status 1".
+std::string exit_status(int status) {
+    return WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                             : "wait status " + std::to_string(status);
 }
 
 [[noreturn]] void cannot_start(int error) {
@@ -85,9 +92,10 @@ std::string search_path() {
     return system_path;
 }
 
-// The program to start for gnuplot found in the system's default path `path`: a full name,
-// or "gnuplot" (which then fails as missing) when no folder of `path` has one. Empty and
-// relative folders are passed over.
+// The program to start for gnuplot found in the search path `path`: a full name, or "gnuplot"
+// (which then fails as missing) when no folder of `path` has one. Empty and relative folders
+// are passed over: an empty one would mean the current directory, where anyone may have left a
+// program of that name.
 std::string gnuplot_in(const std::string& path) {
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find(':', start), path.size());
@@ -103,8 +111,8 @@ std::string gnuplot_in(const std::string& path) {
 
 }  // namespace
 
-gnuplot_process::gnuplot_process(int output_fd) {
-    data_fd_ = scratch_file(data_reserve);
+gnuplot_process::gnuplot_process(int output_fd, std::size_t data_reserve) : data_reserve_(data_reserve) {
+    data_fd_ = scratch_file(data_reserve_);
     int input[2];
     if (pipe2(input, O_CLOEXEC) != 0) {
         cannot_start(errno);
@@ -138,14 +146,9 @@ gnuplot_process::gnuplot_process(int output_fd) {
         // No ending signal comes between starting gnuplot and arranging that it ends with the
         // tool.
         const blocked_signals blocked{ending_signal_set()};
-        const char* path = std::getenv("PATH");
-        if (path != nullptr && *path != '\0') {
-            error = posix_spawnp(&pid_, name, &files, &attributes, argv, environ);
-        } else {
-            const std::string program = gnuplot_in(searched);
-            error = program.starts_with('/') ? posix_spawn(&pid_, program.c_str(), &files, &attributes, argv, environ)
-                                             : ENOENT;
-        }
+        const std::string program = gnuplot_in(searched);
+        error =
+            program.starts_with('/') ? posix_spawn(&pid_, program.c_str(), &files, &attributes, argv, environ) : ENOENT;
         if (error == 0) {
             end_group_on_ending_signals(pid_);
         }
@@ -167,24 +170,74 @@ gnuplot_process::gnuplot_process(int output_fd) {
     // that keeps its standard error open cannot hold the tool. (glibc's own wrapper is not
     // declared for C++ in every version.)
     exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    try {
+        await_answer();
+    } catch (...) {
+        end();
+        throw;
+    }
 }
 
-gnuplot_process::~gnuplot_process() {
+gnuplot_process::~gnuplot_process() { end(); }
+
+void gnuplot_process::end() {
     // gnuplot ends at the end of an empty script; with its standard error closed here it
     // cannot block on a full pipe meanwhile.
-    for (const int fd : {input_fd_, errors_fd_}) {
-        if (fd >= 0) {
-            close(fd);
+    for (int* fd : {&input_fd_, &errors_fd_}) {
+        if (*fd >= 0) {
+            close(*fd);
         }
+        *fd = -1;
     }
     if (pid_ > 0) {
         wait();
     }
-    for (const int fd : {data_fd_, exit_fd_}) {
-        if (fd >= 0) {
-            close(fd);
+    for (int* fd : {&data_fd_, &exit_fd_}) {
+        if (*fd >= 0) {
+            close(*fd);
+        }
+        *fd = -1;
+    }
+}
+
+// gnuplot reads no data until the end of the input, but it can be asked at once whether it
+// runs: it prints a line it is sent to its standard error. A gnuplot that cannot start (a
+// missing library, too little memory) ends instead, and says why.
+void gnuplot_process::await_answer() {
+    constexpr std::string_view probe = "print \"plot-capital: gnuplot answers\"\n";
+    constexpr std::string_view answer = "plot-capital: gnuplot answers\n";
+    // Far smaller than a pipe's buffer: one write takes it, or gnuplot has gone.
+    (void)!write(input_fd_, probe.data(), probe.size());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(start_patience_ms);
+    for (bool ended = false;;) {
+        if (const auto at = errors_.find(answer); at != std::string::npos) {
+            errors_.erase(at, answer.size());
+            return;
+        }
+        if (ended || (errors_fd_ < 0 && exit_fd_ < 0)) {
+            break;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw chart_error("gnuplot did not answer within " + std::to_string(start_patience_ms / 1000) +
+                              " s of its start");
+        }
+        pollfd ready[2] = {{errors_fd_, POLLIN, 0}, {exit_fd_, POLLIN, 0}};
+        if (poll(ready, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            throw chart_error(std::string("cannot wait for gnuplot: ") + std::strerror(errno));
+        }
+        ended = ready[1].revents != 0;
+        if (ready[0].revents != 0 || ended) {
+            keep_errors();
         }
     }
+    const int status = wait();
+    if (WIFSIGNALED(status)) {
+        throw chart_error("gnuplot was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                          strsignal(WTERMSIG(status)) + ") as it started: " + first_message(errors_));
+    }
+    throw chart_error("gnuplot failed as it started (" + exit_status(status) + "): " + first_message(errors_));
 }
 
 void gnuplot_process::run(const gnuplot_script& script) {
@@ -192,7 +245,7 @@ void gnuplot_process::run(const gnuplot_script& script) {
         throw chart_error(std::string("cannot write gnuplot's data: ") + std::strerror(error));
     }
     // What the data did not need is the chart's to take.
-    release_room(data_fd_);
+    release_room(data_fd_, data_reserve_);
     // A failed write means gnuplot has gone; its status and message tell why.
     const bool script_sent = converse(script.commands);
     const int status = wait();
@@ -201,7 +254,7 @@ void gnuplot_process::run(const gnuplot_script& script) {
                           strsignal(WTERMSIG(status)) + ")");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !script_sent) {
-        throw chart_error("gnuplot failed: " + first_message(errors_));
+        throw chart_error("gnuplot failed (" + exit_status(status) + "): " + first_message(errors_));
     }
 }
 

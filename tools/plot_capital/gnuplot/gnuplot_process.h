@@ -21,11 +21,15 @@ class gnuplot_process {
 public:
     // What is kept of gnuplot's standard error: room for its first message many times over.
     static constexpr std::size_t kept_errors = std::size_t{64} << 10;
-    // The scratch space reserved at the start: about twice the data of the longest inputs.
-    static constexpr std::size_t data_reserve = std::size_t{1} << 20;
+    // How long gnuplot is given to answer at its start.
+    static constexpr int start_patience_ms = 30'000;
 
-    // Throws chart_error, saying how to install gnuplot when it is not found.
-    explicit gnuplot_process(int output_fd);
+    // Starts gnuplot on the chart file `output_fd`, with `data_reserve` bytes reserved for its
+    // data in the scratch folder (the most its data can take), and waits for it to answer, so
+    // that a gnuplot that cannot run fails now. Throws chart_error, saying how to install
+    // gnuplot when it is not found, and with its exit status and first message when it ends
+    // at its start.
+    gnuplot_process(int output_fd, std::size_t data_reserve);
     ~gnuplot_process();
     gnuplot_process(const gnuplot_process&) = delete;
     gnuplot_process& operator=(const gnuplot_process&) = delete;
@@ -40,8 +44,13 @@ private:
     // whether every command was sent.
     bool converse(std::string_view commands);
     void keep_errors();
+    void await_answer();
+    // Closes the tool's ends of gnuplot's descriptors (gnuplot ends at the end of its input)
+    // and waits for it.
+    void end();
     int wait();
 
+    std::size_t data_reserve_;
     pid_t pid_ = -1;
     int input_fd_ = -1;
     int errors_fd_ = -1;  // the read end of gnuplot's standard error

@@ -1,5 +1,6 @@
 #include "plot_capital/model/chart_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot_capital/reading/walk_constants.h"
@@ -11,6 +12,12 @@ namespace {
 // Whether the lost series between lines `every` lines apart are drawn against their law.
 bool against_the_law(std::int64_t every) { return every * report_interval <= max_binomial_stride; }
 
+// Whether the lines from `first` to `last` are a window far from series 0: no more series
+// from the first line to the last than before the first.
+bool is_window(const walk_point& first, const walk_point& last) {
+    return last.series_played - first.series_played <= first.series_played;
+}
+
 }  // namespace
 
 // Before any merge the capital keeps every line (one line per column) and the rate a
@@ -20,6 +27,8 @@ chart_builder::chart_builder(std::int64_t every)
       capital_(column_count, static_cast<double>(report_interval * every)),
       loss_rate_(column_count, std::log(2.0) / static_cast<double>(column_count)),
       drift_residual_(column_count, static_cast<double>(report_interval * every)),
+      window_rate_(column_count, static_cast<double>(report_interval * every)),
+      residual_counts_(residual_bins),
       histogram_(report_interval * every) {}
 
 void chart_builder::add(const walk_point& point) {
@@ -34,8 +43,19 @@ void chart_builder::add(const walk_point& point) {
     const auto x = static_cast<double>(point.series_played);
     capital_.add(x, {x, static_cast<double>(point.capital)});
     loss_rate_.add(std::log(x), {x, losses_z_score(static_cast<double>(point.losses), x)});
+    // The window's own rate is drawn only for a window of no more series than before it;
+    // past that it is not kept, which spares the lines from series 0 its cost.
+    if (lines_ > 1 && is_window(first_, point)) {
+        const auto window_series = static_cast<double>(point.series_played - first_.series_played);
+        window_rate_.add(x, {x, losses_z_score(static_cast<double>(point.losses - first_.losses), window_series)});
+    }
     if (!against_the_law(every_)) {
-        drift_residual_.add(x, {x, static_cast<double>(point.capital) - drift_line(x)});
+        const double residual = static_cast<double>(point.capital) - drift_line(x);
+        drift_residual_.add(x, {x, residual});
+        const double share = (residual - lowest_drift_residual) / (highest_drift_residual - lowest_drift_residual);
+        const auto bins = static_cast<double>(residual_bins);
+        const double bin = std::clamp(std::floor(share * bins), 0.0, bins - 1);
+        ++residual_counts_[static_cast<std::size_t>(bin)];
     }
 }
 
@@ -50,6 +70,10 @@ chart chart_builder::finish() const {
         c.histogram = histogram_rows(histogram_);
     } else {
         c.drift_residual = drift_residual_.points();
+        c.residual_counts = residual_counts_;
+    }
+    if (is_window(first_, last_)) {
+        c.window_rate = window_rate_.points();
     }
     const double span = c.last_x - c.first_x;
     for (std::size_t i = 0; i < band_samples; ++i) {

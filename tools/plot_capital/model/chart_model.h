@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "plot_capital/model/bankroll_floor.h"
 #include "plot_capital/model/capital_extremes.h"
 #include "plot_capital/model/capital_lines.h"
 #include "plot_capital/model/loss_statistics.h"
@@ -35,7 +36,21 @@ struct chart {
     // longer strides the lower left panel shows instead the capital less the drift line.
     std::int64_t every = 1;
     std::vector<chart_point> drift_residual;
+    // The same capital less the drift line at every line, counted in residual_bins equal bins
+    // from lowest_drift_residual to highest_drift_residual: its distribution, which reads
+    // where its columns would merge into a solid block.
+    std::vector<std::uint64_t> residual_counts;
+    // The lost series since the first line, at each later line, in sigmas of a fair game's
+    // count over the series since that line: the window's own rate, which moves where the
+    // rate since series 0 cannot. Only for a window of no more series than before it.
+    std::vector<chart_point> window_rate;
+    // A bankroll asked about, its level across the upper panel and its ruin marked where it
+    // falls within the lines read; set by the caller.
+    std::optional<bankroll_floor> bankroll;
 };
+
+// The bins of the capital less the drift line's distribution.
+inline constexpr std::size_t residual_bins = 64;
 
 // Up to this many series between lines, a hundredth of a period, the lost series between
 // them follow the binomial law; over more the period's own sequence bounds them closer.
@@ -76,6 +91,8 @@ private:
     m4_columns capital_;
     m4_columns loss_rate_;
     m4_columns drift_residual_;
+    m4_columns window_rate_;
+    std::vector<std::uint64_t> residual_counts_;
     loss_histogram histogram_;
 };
 

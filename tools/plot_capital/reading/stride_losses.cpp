@@ -25,7 +25,9 @@ loss_range stride_losses(std::int64_t series) {
     // with no rest, that leaves none to lose, and whole periods come out exact.
     const loss_range direct = within_a_period(rest);
     const loss_range remainder = within_a_period(period_series - rest);
-    return {whole + std::max(direct.fewest, period_losses - remainder.most),
+    // Every most_series_without_a_loss + 1 series in a row lose one at least.
+    const std::int64_t gaps = rest / (most_series_without_a_loss + 1);
+    return {whole + std::max({direct.fewest, period_losses - remainder.most, gaps}),
             whole + std::min(direct.most, period_losses - remainder.fewest)};
 }
 

@@ -16,7 +16,8 @@ struct loss_range {
 // wherever the run starts. The sequence of series repeats every period, so whole periods lose
 // exactly period_losses each; over the rest r the count is floor(r * period_losses /
 // period_series) or one more, give or take how far the running count strays from its rate at
-// both ends (lowest_loss_deviation to highest_loss_deviation), and never below 0 nor above r.
+// both ends (lowest_loss_deviation to highest_loss_deviation), never above r, and never below
+// one for every most_series_without_a_loss + 1 of them.
 // Whole periods alone are exact.
 loss_range stride_losses(std::int64_t series);
 

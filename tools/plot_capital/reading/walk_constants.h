@@ -41,6 +41,11 @@ inline constexpr std::int64_t period_capital_change = martingale::capital_per_pe
 inline constexpr std::int64_t lowest_loss_deviation = -886;
 inline constexpr std::int64_t highest_loss_deviation = 391;
 
+// The most series in a row that this generator plays without a loss, anywhere in its period
+// and across its end into the next: 14,163, between lost series 14,164 series apart. So every
+// 14,164 consecutive series lose at least one. The test of these constants plays the period to check it.
+inline constexpr std::int64_t most_series_without_a_loss = 14'163;
+
 // floor(n * period_losses / period_series), exact for any n >= 0 of 64 bits: the whole
 // periods in n and the rest, whose product with period_losses stays below 2^51.
 constexpr std::int64_t period_rate_losses(std::int64_t series) {

@@ -43,6 +43,16 @@ std::string first_line_misplaced(std::int32_t printed_losses, std::int64_t strea
     return reason + "; --first-line says which line of the program's output the input begins with";
 }
 
+// Why a line whose lost series, unwrapped from the steps before it, this generator never
+// shows at its place is refused.
+std::string strayed_from_the_rate(std::int64_t losses, std::int64_t series_played) {
+    const std::int64_t expected = period_rate_losses(series_played);
+    return std::to_string(losses) + " series lost in all after " + std::to_string(series_played) +
+           " series, where this generator has lost from " +
+           std::to_string(std::max<std::int64_t>(0, expected + lowest_loss_deviation)) + " to " +
+           std::to_string(expected + highest_loss_deviation) + ", so it is not a line of the program";
+}
+
 // What to try for a first line that is not at the place given: the line it can be, when its
 // series number tells.
 std::string first_line_advice(const progress_line& line) {
@@ -122,6 +132,11 @@ walk_point walk_validator::accept(const progress_line& line, std::string_view te
     }
     if (!previous_ && !within_period_bounds(losses, series_played)) {
         reject(input_line, first_line_misplaced(line.losses, next_stream_line_, series_played), text);
+    }
+    // Steps each within a stride's range can still carry the count, line by line, where this
+    // generator never takes it: every line is held to the bounds of its place.
+    if (previous_ && !within_period_bounds(losses, series_played)) {
+        reject(input_line, strayed_from_the_rate(losses, series_played), text);
     }
     const walk_point point{next_stream_line_, series_played, losses, series_played - (lost_series_units + 1) * losses};
     previous_ = point;

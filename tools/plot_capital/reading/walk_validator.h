@@ -16,8 +16,8 @@ namespace plot_capital {
 // modulo 2^32, the first from the generator's exact rate over a period. A line whose counters
 // do not agree (wins + losses = series number + 1, capital = wins - 1023 * losses, both modulo
 // 2^32, as many lost series since the line before as this generator can show over the series
-// between them, see stride_losses), or a first line whose lost series this generator never
-// shows at its place, is not a line of the program. A made-up walk that keeps these rules
+// between them, see stride_losses), or a line whose lost series this generator never shows
+// at its place (period_bounds.h), is not a line of the program. A made-up walk that keeps these rules
 // passes: only the lines themselves are checked.
 class walk_validator {
 public:

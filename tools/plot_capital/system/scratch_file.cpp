@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "plot_capital/system/blocked_signals.h"
 #include "plot_capital/system/ending_signals.h"
@@ -18,8 +17,8 @@ namespace plot_capital {
 
 namespace {
 
-[[noreturn]] void fail(const char* directory, int error) {
-    throw chart_error("cannot make a scratch file for gnuplot in " + shown_name(directory) + ": " +
+[[noreturn]] void fail(int error) {
+    throw chart_error("cannot make a scratch file for gnuplot in " + shown_scratch_directory() + ": " +
                       std::strerror(error));
 }
 
@@ -28,6 +27,13 @@ namespace {
 const char* scratch_directory() {
     const char* tmp = std::getenv("TMPDIR");
     return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+std::string shown_scratch_directory() {
+    const std::string directory = shown_name(scratch_directory());
+    return std::getenv("TMPDIR") != nullptr && *std::getenv("TMPDIR") != '\0'
+               ? directory + ", the scratch folder TMPDIR names"
+               : directory;
 }
 
 std::string random_name(std::string_view suffix) {
@@ -73,12 +79,17 @@ int reserve_room(int fd, std::size_t bytes) {
     return errno;
 }
 
-void release_room(int fd) {
+void release_room(int fd, std::size_t reserved) {
     struct stat status {};
-    if (fstat(fd, &status) == 0) {
-        // Where nothing was reserved or the file system cannot, there is nothing to give back.
-        (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, status.st_size,
-                        std::numeric_limits<off_t>::max() - status.st_size);
+    const auto end = static_cast<off_t>(reserved);
+    if (fstat(fd, &status) == 0 && status.st_size < end) {
+        // Only up to the reserve's end: some file systems (ext4) refuse a hole past the largest
+        // file they can hold. Where nothing was reserved or the file system cannot, there is
+        // nothing to give back.
+        (void)fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, status.st_size, end - status.st_size);
+        // ext4 punches no hole past a file's end, but lets the room reserved there go when the
+        // file is cut to the size it has.
+        (void)ftruncate(fd, status.st_size);
     }
 }
 
@@ -86,17 +97,17 @@ int scratch_file(std::size_t reserve) {
     const char* directory = scratch_directory();
     const int directory_fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory_fd < 0) {
-        fail(directory, errno);
+        fail(errno);
     }
     const int fd = private_file(directory_fd, "");
     const int error = errno;
     close(directory_fd);
     if (fd < 0) {
-        fail(directory, error);
+        fail(error);
     }
     if (const int error = reserve_room(fd, reserve); error != 0) {
         close(fd);
-        fail(directory, error);
+        fail(error);
     }
     return fd;
 }

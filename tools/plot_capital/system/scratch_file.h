@@ -10,6 +10,10 @@ namespace plot_capital {
 // The folder for scratch files: TMPDIR when it is set and not empty, else /tmp.
 const char* scratch_directory();
 
+// The scratch folder in messages: its name, and where TMPDIR names it, that it does, so that a
+// reader knows which setting to mend.
+std::string shown_scratch_directory();
+
 // A name nobody can guess and make first: ".plot-capital-", 12 random letters and digits
 // (about 71 bits), then `suffix`. Throws chart_error when the system gives no random bytes.
 std::string random_name(std::string_view suffix);
@@ -47,9 +51,9 @@ int private_file(int directory_fd, std::string_view suffix, std::string* kept_na
 // a file size limit below the reserve (which some apply to it), says nothing of the room.
 int reserve_room(int fd, std::size_t bytes);
 
-// Gives back what reserve_room() reserved beyond the end of the file open on `fd`, for the
-// next file to be written.
-void release_room(int fd);
+// Gives back what reserve_room() reserved, `reserved` bytes from the start, beyond the end of
+// the file open on `fd`, for the next file to be written.
+void release_room(int fd, std::size_t reserved);
 
 // Makes a private_file() in the scratch folder, and reserves `reserve` bytes of space for it
 // where the file system can, without changing its size: a folder that is missing or full is

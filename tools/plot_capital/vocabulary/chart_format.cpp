@@ -35,12 +35,23 @@ std::string pdf_terminal() {
            formatted("%.6g", 2 * points_per_inch / pixels_per_inch) + "\n";
 }
 
+// A PNG holds at most its pixels uncompressed: a filter byte and four bytes of each pixel per
+// row, deflate's stored blocks adding 5 bytes in 65,535, the IDAT chunks (8 KiB at least) 12
+// bytes each, and room for its header and text chunks.
+constexpr std::size_t png_raw = std::size_t{chart_height} * (1 + 4 * std::size_t{chart_width});
+constexpr std::size_t largest_png = png_raw + png_raw / 65'535 * 5 + png_raw / 8'192 * 12 + (std::size_t{64} << 10);
+// The vector formats draw a line segment for each point of gnuplot's data, some 50,000 of them
+// at most, in well under 40 bytes each, with half a mebibyte for the frame, the text and the
+// fonts: some 2.5 MB, rounded up.
+constexpr std::size_t largest_vector_chart = std::size_t{4} << 20;
+
 // A PNG ends with its IEND chunk: length 0, type "IEND", then the chunk's CRC. Text formats
 // may end in blanks and line ends.
 constexpr std::array<format_row, 3> rows{{
-    {chart_format::png, "png", "PNG", png_terminal, "\x89PNG\r\n\x1a\n"sv, "\0\0\0\0IEND\xae\x42\x60\x82"sv, ""sv},
-    {chart_format::svg, "svg", "SVG", svg_terminal, "<?xml"sv, "</svg>"sv, " \t\r\n"sv},
-    {chart_format::pdf, "pdf", "PDF", pdf_terminal, "%PDF-"sv, "%%EOF"sv, "\r\n"sv},
+    {chart_format::png, "png", "PNG", png_terminal, "\x89PNG\r\n\x1a\n"sv, "\0\0\0\0IEND\xae\x42\x60\x82"sv, ""sv,
+     largest_png},
+    {chart_format::svg, "svg", "SVG", svg_terminal, "<?xml"sv, "</svg>"sv, " \t\r\n"sv, largest_vector_chart},
+    {chart_format::pdf, "pdf", "PDF", pdf_terminal, "%PDF-"sv, "%%EOF"sv, "\r\n"sv, largest_vector_chart},
 }};
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ struct format_row {
     std::string_view signature;
     std::string_view end;
     std::string_view trailing;
+    // The most bytes a chart of the format takes, reserved where it is written before the
+    // input is read.
+    std::size_t largest_chart;
 };
 
 // One row per format.

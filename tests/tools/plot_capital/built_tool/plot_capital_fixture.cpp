@@ -54,10 +54,10 @@ void write_input(int fd, const std::string& text) {
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
 }
 
-std::string fake_gnuplot(const fs::path& directory, const std::string& script) {
+std::string fake_gnuplot(const fs::path& directory, const std::string& script, bool answers) {
     fs::create_directories(directory);
     const fs::path fake = directory / "gnuplot";
-    std::ofstream{fake} << "#!/bin/sh\n" << script << "\n";
+    std::ofstream{fake} << "#!/bin/sh\n" << (answers ? answer_at_start : "") << script << "\n";
     fs::permissions(fake, fs::perms::owner_all);
     return "PATH=" + directory.string() + ":/usr/bin:/bin";
 }

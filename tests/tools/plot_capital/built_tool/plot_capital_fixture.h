@@ -37,9 +37,14 @@ std::vector<std::string> files_in(const std::filesystem::path& directory);
 // fails the test when less is written.
 void write_input(int fd, const std::string& text);
 
-// Makes `directory`/gnuplot, a shell script that stands in for gnuplot; returns the PATH that
-// finds it first.
-std::string fake_gnuplot(const std::filesystem::path& directory, const std::string& script);
+// What a fake gnuplot does first, as gnuplot does: it answers the line the tool sends at its
+// start to learn whether it runs.
+inline constexpr const char* answer_at_start = "IFS= read -r probe; echo 'plot-capital: gnuplot answers' >&2\n";
+
+// Makes `directory`/gnuplot, a shell script that stands in for gnuplot, answering at its start
+// (answer_at_start) unless it is one that never `answers`; returns the PATH that finds it
+// first.
+std::string fake_gnuplot(const std::filesystem::path& directory, const std::string& script, bool answers = true);
 
 // Waits, at most `limit`, until nothing written into the pipe whose read end is `fd` is left
 // unread: the reader has taken it all. Returns whether it has.

@@ -41,9 +41,9 @@ TEST_F(PlotCapital, DrawsAPngAndPrintsTheSummary) {
               "lines read       40 (lines 1 to 40 of the program's output)");
     // The fixture's capital is highest at line 3 and lowest at line 24, its largest fall between.
     EXPECT_TRUE(
-        result.out.ends_with("lowest capital   -26.239×10^3 at line 24\n"
-                             "highest capital  -1743 at line 3\n"
-                             "largest drawdown 24.496×10^3, from -1743 at line 3 to -26.239×10^3 at line 24\n"))
+        result.out.ends_with("lowest capital   -26,239 at line 24\n"
+                             "highest capital  -1,743 at line 3\n"
+                             "largest drawdown 24,496, from -1,743 at line 3 to -26,239 at line 24\n"))
         << result.out;
     EXPECT_EQ(png_size(chart), (std::pair<unsigned, unsigned>{1200, 900}));
     EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
@@ -101,7 +101,7 @@ TEST_F(PlotCapital, ChartsAWindowManyPeriodsOn) {
     EXPECT_EQ(result.out.substr(0, result.out.find("periods covered")),
               "lines read       2 (lines 1074791488 to 1074791489 of the program's output)\n"
               "series covered   10747914880000 to 10747914890000 (series numbers of the first and last line): "
-              "10.00×10^3 in the window, 10.75×10^12 played since series 0\n");
+              "10,000 in the window, 10,747,914,890,001 played since series 0\n");
 }
 
 // Whatever fails, the tool says why in one line (after the warning about an unfinished line,
@@ -117,7 +117,7 @@ TEST_F(PlotCapital, AFailureSaysWhyInOneLineAndKeepsTheOldChart) {
     // A bad line deep in a long input is named the same way.
     std::string long_input;
     for (std::int64_t k = 1; k <= 150000; ++k) {
-        progress_line line = printed_at(k, k * 10 - k % 3);
+        progress_line line = printed_at(k, losses_at_rate(k) - k % 3);
         line.capital += k == 123457 ? 1 : 0;
         long_input += line_text(line) + "\n";
     }
@@ -227,11 +227,11 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         std::string message;
     } cases[] = {
         {"exits 1", "cat >/dev/null; echo '  fake gnuplot: cannot draw' >&2; exit 1",
-         "gnuplot failed: fake gnuplot: cannot draw\n"},
+         "gnuplot failed (exit status 1): fake gnuplot: cannot draw\n"},
         {"echoes the failing command",
          "cat >/dev/null; printf '\\ngnuplot> set terminal pngcairo\\n                      ^\\n"
          "         line 0: unknown or ambiguous terminal type\\n\\n' >&2; exit 1",
-         "gnuplot failed: line 0: unknown or ambiguous terminal type\n"},
+         "gnuplot failed (exit status 1): line 0: unknown or ambiguous terminal type\n"},
         {"exits 0 with no output", "cat >/dev/null", "gnuplot wrote no chart\n"},
         // What gnuplot leaves on a full disk: the start of a PNG, and exit 0. This disk has
         // room, so the message does not ask whether it is full.
@@ -249,7 +249,7 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         const fs::path bin = directory / "bin";
         fs::create_directory(bin);
         const fs::path fake = bin / "gnuplot";
-        std::ofstream{fake} << "#!/bin/sh\n" << c.script << "\n";
+        std::ofstream{fake} << "#!/bin/sh\n" << answer_at_start << c.script << "\n";
         fs::permissions(fake, fs::perms::owner_all);
         const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
         fs::remove_all(bin);
@@ -258,6 +258,19 @@ TEST_F(PlotCapital, FailsWhenGnuplotDrawsNoChart) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(files_in(directory), std::vector<std::string>{"chart.png"});
         EXPECT_EQ(contents_of(chart), "an older chart");
+    }
+}
+
+// A standard input closed at start is an input that cannot be read, not an empty one: the
+// tool says so, rather than that it found no progress lines.
+TEST_F(PlotCapital, AClosedStandardInputCannotBeRead) {
+    for (const std::vector<std::string>& input : {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+        std::vector<std::string> arguments{"-c", "exec \"$0\" \"$@\" <&-", tool, "-o", chart.string()};
+        arguments.insert(arguments.end(), input.begin(), input.end());
+        const tool_result result = run_tool("/bin/sh", arguments, plain_environment, "");
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "plot-capital: standard input: cannot read: Bad file descriptor\n");
+        EXPECT_FALSE(fs::exists(chart));
     }
 }
 

@@ -32,11 +32,11 @@ using namespace std::chrono_literals;
 constexpr std::int64_t batch_lines = 4096;
 constexpr int max_batches = 400;
 
-// Lines `from` to `to` of a walk that loses 10 series in each 10,000.
+// Lines `from` to `to` of a walk that loses series at the generator's rate.
 std::string walk_lines(std::int64_t from, std::int64_t to) {
     std::string text;
     for (std::int64_t k = from; k <= to; ++k) {
-        text += line_text(printed_at(k, 10 * k)) + "\n";
+        text += line_text(printed_at(k, losses_at_rate(k))) + "\n";
     }
     return text;
 }

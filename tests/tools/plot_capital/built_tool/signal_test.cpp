@@ -191,7 +191,7 @@ TEST_F(PlotCapital, AGnuplotThatEndsBeforeItsScriptIsReported) {
     const std::optional<int> status = running_tool.wait_for(drawing_patience);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
-    EXPECT_EQ(err.text(), "plot-capital: gnuplot failed: fake gnuplot: gone\n");
+    EXPECT_EQ(err.text(), "plot-capital: gnuplot failed (exit status 0): fake gnuplot: gone\n");
     EXPECT_EQ(files_in(directory), std::vector<std::string>{"bin"});
 }
 

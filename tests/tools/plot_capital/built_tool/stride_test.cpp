@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot_capital/drawing/number_form.h"
+#include "plot_capital/reading/period_bounds.h"
 #include "plot_capital/reading/progress_line_parser.h"
 #include "plot_capital/reading/walk_constants.h"
 #include "tests/tools/plot_capital/built_tool/plot_capital_fixture.h"
@@ -43,10 +44,11 @@ TEST_F(PlotCapital, ChartsAStrideSampleAndSaysItsStride) {
         std::string from_drift;
     } cases[] = {
         {7, 1000, "", ""},
-        {107'479, 1000, "", ""},                                         // 1,487 series short of a period
-        {1'074'791'487, 1000, "10.49×10^12", "-2286"},                   // 10,000 periods a line
-        {std::int64_t{1'074'791'487} * 400, 2, "4.199×10^12", "-2286"},  // 4 million periods a line
-        {100'000'000, 1000, "", ""},                                     // 10^12 series a line
+        {107'479, 1000, "", ""},  // 1,487 series short of a period
+        // 9,990,000 periods and the first line's 10,001 series: 9,990,000 x 1,049,663 + 12.
+        {1'074'791'487, 1000, "10,486,133,370,012", "-2286"},                  // 10,000 periods a line
+        {std::int64_t{1'074'791'487} * 400, 2, "4,198,652,000,012", "-2286"},  // 4 million periods a line
+        {100'000'000, 1000, "", ""},                                           // 10^12 series a line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.every);
@@ -63,18 +65,17 @@ TEST_F(PlotCapital, ChartsAStrideSampleAndSaysItsStride) {
                       "th line of the program's output: " + std::to_string(c.every * 10'000) + " series apart");
         const std::string covered = "series covered   10000 to " + std::to_string(last_line * 10'000) + " (";
         EXPECT_EQ(summary_line(result.out, "series covered").substr(0, covered.size()), covered);
-        // Below 2^31 lost series the last line's count is the true one; beyond, its four
-        // digits are those of the period's rate, from which the count strays by a thousand
-        // at most.
+        // The count is exact: below 2^31 lost series the last line's count is the true one;
+        // beyond, the one with its low 32 bits nearest the period's rate, from which the
+        // count strays by a thousand at most.
         const std::string last_text = sample.substr(sample.rfind('\n', sample.size() - 2) + 1);
         const auto last = parse_progress_line(last_text.substr(0, last_text.size() - 1));
         ASSERT_TRUE(last);
         const std::int64_t series_played = last_line * 10'000 + 1;
         const std::string losses =
-            !c.losses.empty() ? c.losses
-            : series_played < 2'000'000'000'000
-                ? rounded_number(last->losses, text_kind::plain)
-                : rounded_number(static_cast<double>(period_rate_losses(series_played)), text_kind::plain);
+            !c.losses.empty()
+                ? c.losses
+                : whole_number(first_losses(static_cast<std::uint32_t>(last->losses), series_played), text_kind::plain);
         EXPECT_EQ(summary_line(result.out, "lost series").substr(0, 17 + losses.size() + 1),
                   "lost series      " + losses + ":");
         if (!c.from_drift.empty()) {

@@ -6,16 +6,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -84,8 +88,8 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
     const std::string log = (directory / "log.txt").string();
     const struct {
         std::string output;
-        const char* refused_as;  // the stream whose file it names; nullptr: written to standard output
-        const char* errors;      // where standard error goes
+        const char* refusal;  // why it is refused; nullptr: written to standard output
+        const char* errors;   // where standard error goes, and any other redirection
     } cases[] = {
         {"//dev/stdout", nullptr, "\"$3/err.txt\""},
         {"/dev//stdout", nullptr, "\"$3/err.txt\""},
@@ -96,10 +100,12 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
         {"/proc/self/fd/./1", nullptr, "\"$3/err.txt\""},
         {"/proc/thread-self/fd/1", nullptr, "\"$3/err.txt\""},
         {(directory / "to-stdout").string(), nullptr, "\"$3/err.txt\""},
-        {log, "standard output", "\"$3/err.txt\""},
-        {(directory / "to-log").string(), "standard output", "\"$3/err.txt\""},
-        {(directory / "." / "log.txt").string(), "standard output", "\"$3/err.txt\""},
-        {(directory / "err.txt").string(), "standard error", "\"$3/err.txt\""},
+        {log, "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "to-log").string(), "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "." / "log.txt").string(), "-o names the file standard output writes to", "\"$3/err.txt\""},
+        {(directory / "err.txt").string(), "-o names the file standard error writes to", "\"$3/err.txt\""},
+        // Descriptor 3 on the log as well: the summary on standard output would go into the chart.
+        {"/dev/fd/3", "it is the file the summary goes to, on standard output", "\"$3/err.txt\" 3>>\"$3/log.txt\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -114,15 +120,15 @@ TEST_F(PlotCapital, EverySpellingOfStandardOutputIsStandardOutput) {
             in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string(), c.output});
         const std::string logged = contents_of(directory / "log.txt");
         ASSERT_TRUE(logged.starts_with("earlier lines\n")) << "the log is lost";
-        if (c.refused_as == nullptr) {
+        if (c.refusal == nullptr) {
             EXPECT_EQ(result.out, "status 0\n") << contents_of(directory / "err.txt");
             EXPECT_TRUE(is_whole_png(logged.substr(14)));
             EXPECT_EQ(contents_of(directory / "err.txt"), reference.out);
         } else {
             EXPECT_EQ(result.out, "status 1\n");
             EXPECT_EQ(logged, "earlier lines\n");
-            EXPECT_EQ(contents_of(directory / "err.txt"), "plot-capital: cannot write the chart to " + c.output +
-                                                              ": -o names the file " + c.refused_as + " writes to\n");
+            EXPECT_EQ(contents_of(directory / "err.txt"),
+                      "plot-capital: cannot write the chart to " + c.output + ": " + c.refusal + "\n");
         }
     }
     EXPECT_EQ(files_in(directory), (std::vector<std::string>{"err.txt", "log.txt", "to-log", "to-stdout"}));
@@ -158,8 +164,9 @@ TEST_F(PlotCapital, OnlyANameOfDigitsAfterTheFolderIsADescriptor) {
         const char* message;  // the start of the tool's complaint; empty: the chart goes to the descriptor
     } cases[] = {
         {"/proc/self/fd/12", "12>&1", ""},
-        // Read as digits, "1." would be descriptor 8.
-        {"/proc/self/fd/1.", "8>&1", "cannot write a chart in /proc/self/fd: "},
+        // Read as digits, "1." would be descriptor 8; the kernel names none "08".
+        {"/proc/self/fd/1.", "8>&1", "cannot write the chart to /proc/self/fd/1.: No such file or directory"},
+        {"/proc/self/fd/08", "8>&1", "cannot write the chart to /proc/self/fd/08: No such file or directory"},
     };
     for (const auto& c : cases) {
         const std::string script = "\"$0\" --format png -o " + std::string(c.output) + " \"$1\" " + c.redirection +
@@ -193,6 +200,16 @@ TEST_F(PlotCapital, ADescriptorThatCannotTakeTheChartIsRefusedAtOnce) {
         {"/nowhere/", "cannot write the chart to /nowhere/: No such file or directory"},
         // Standard input, here a file open for reading and writing, is the input.
         {"/proc/self/fd/0", "cannot write the chart to /proc/self/fd/0: it is the input"},
+        // Another process's descriptors and working directory are no descriptors of the tool.
+        {"/proc/1/fd/1",
+         "cannot write the chart to /proc/1/fd/1: it is a procfs link to what a process has open, which is not"
+         " followed"},
+        {"/proc/1/cwd",
+         "cannot write the chart to /proc/1/cwd: it is a procfs link to what a process has open, which is not"
+         " followed"},
+        {"/proc/1/root/nowhere/chart.png",
+         "cannot write the chart to /proc/1/root/nowhere/chart.png: /proc/1/root is a procfs link to what a process"
+         " has open, which is not followed"},
     };
     for (const auto& c : cases) {
         const tool_result result = run_tool(tool, {"-o", c.output, "--format", "png"}, plain_environment, fixture());
@@ -398,7 +415,9 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
         {"no directory", false, missing,
          "cannot write a chart in " + (directory / "missing").string() + ": No such file or directory"},
         {"another's file in a sticky directory", true, (directory / "sticky" / "roots.png").string(),
-         "cannot write the chart to " + (directory / "sticky" / "roots.png").string() + ": Operation not permitted"},
+         "cannot write the chart to " + (directory / "sticky" / "roots.png").string() +
+             ": it is a file of user root in a sticky directory of user root; only its owner, the directory's owner"
+             " or root may replace it"},
         {"a closed descriptor", false, "/dev/fd/9", "cannot write the chart to /dev/fd/9: Bad file descriptor"},
     };
     for (const auto& c : cases) {
@@ -439,8 +458,17 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
         uid_t directory_owner;
         std::vector<std::string> users;
         bool replaced;
+        fs::perms mode = fs::perms{01777};
     } cases[] = {
         {"nobody's file, as nobody", 65534, 0, {"--reuid=nobody", "--regid=nogroup"}, true},
+        {"root's file, as nobody", 0, 0, {"--reuid=nobody", "--regid=nogroup"}, false},
+        // Without the sticky bit anyone who may write to the directory may replace its files.
+        {"root's file in a directory open to all, not sticky, as nobody",
+         0,
+         0,
+         {"--reuid=nobody", "--regid=nogroup"},
+         true,
+         fs::perms{0777}},
         {"root's file, as nobody with root the real user",
          0,
          0,
@@ -452,7 +480,7 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(chown(sticky.c_str(), c.directory_owner, 0), 0);
-        fs::permissions(sticky, fs::perms{01777});
+        fs::permissions(sticky, c.mode);
         const fs::path target = sticky / "chart.png";
         std::ofstream{target} << "an older chart";
         ASSERT_EQ(chown(target.c_str(), c.file_owner, 65534), 0);
@@ -467,10 +495,84 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
             // Its first line: LeakSanitizer, which cannot trace a process whose real and
             // effective users differ, adds its own complaint after it.
             EXPECT_TRUE(result.err.starts_with("plot-capital: cannot write the chart to " + target.string() +
-                                               ": Operation not permitted\n"))
+                                               ": it is a file of user root in a sticky directory of user root; only"
+                                               " its owner, the directory's owner or root may replace it\n"))
                 << result.err;
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(contents_of(target), "an older chart");
+        }
+        EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
+        fs::remove(target);
+    }
+}
+
+// The target as it is once the chart is made decides, not as it was when the input began: in
+// a sticky directory the kernel refuses to replace a file of another user that took the
+// chart's name meanwhile, and the message says whose file it is, as for one there from the
+// start; a file whose mode was narrowed meanwhile keeps the narrower mode. Nothing is left
+// beside the file.
+TEST_F(PlotCapital, TheTargetAsItIsWhenTheChartIsMadeDecides) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run as nobody";
+    }
+    const fs::path sticky = directory / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(sticky, fs::perms{01777});
+    const fs::path target = sticky / "chart.png";
+    const struct {
+        const char* name;
+        bool nobodys_file_at_start;  // else none
+        std::function<void()> change;
+        const char* refusal;  // after the target's name; nullptr: the chart replaces the file
+        fs::perms mode;       // the chart's, when it replaces the file
+    } cases[] = {
+        {"another user's file takes the name", false, [&] { std::ofstream{target} << "root's file"; },
+         ": it is a file of user root in a sticky directory of user root; only its owner, the directory's owner or"
+         " root may replace it\n",
+         fs::perms{}},
+        {"the file's mode is narrowed", true, [&] { fs::permissions(target, fs::perms{0600}); }, nullptr,
+         fs::perms{0600}},
+    };
+    const std::string lines = fixture();
+    const std::size_t first = lines.find('\n') + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nobodys_file_at_start) {
+            std::ofstream{target} << "nobody's file";
+            fs::permissions(target, fs::perms{0644});
+            ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        }
+        martingale::pipe_ends input;
+        const captured out;
+        const captured err;
+        child_process running{
+            "/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", tool, "-o", target.string()},
+            plain_environment,  out.fd(),
+            err.fd(),           input.read};
+        // Once the first line is read, the target has been checked.
+        ASSERT_EQ(write(input.write, lines.data(), first), static_cast<ssize_t>(first));
+        const auto deadline = std::chrono::steady_clock::now() + child_process::patience;
+        for (int unread = 1; ioctl(input.read, FIONREAD, &unread) == 0 && unread > 0;) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first line was never read";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        c.change();
+        const std::string rest = lines.substr(first);
+        ASSERT_EQ(write(input.write, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+        input.close_write();
+        const std::optional<int> status = running.wait_for(child_process::patience);
+        ASSERT_TRUE(status);
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << martingale::describe_wait_status(*status);
+            EXPECT_TRUE(
+                err.text().starts_with("plot-capital: cannot write the chart to " + target.string() + c.refusal))
+                << err.text();
+            EXPECT_EQ(contents_of(target), "root's file");
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << err.text();
+            EXPECT_TRUE(is_whole_png(contents_of(target)));
+            EXPECT_EQ(fs::status(target).permissions(), c.mode);
         }
         EXPECT_EQ(files_in(sticky), std::vector<std::string>{"chart.png"});
         fs::remove(target);
@@ -481,6 +583,10 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
 // any file of the tool's user: it is followed only when it is the user's own or the
 // directory owner's, whatever the system's own setting for the links it follows, and refused
 // before the input is read. Every link on the way is held to the rule.
+constexpr const char* link_refusal =
+    " is a link of user nobody in a sticky directory of user root that anyone may write to; only your own links and"
+    " the directory owner's are followed there\n";
+
 TEST_F(PlotCapital, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to give a link another user";
@@ -529,12 +635,133 @@ TEST_F(PlotCapital, AnotherUsersLinkInAStickyDirectoryIsNotFollowed) {
             ASSERT_TRUE(result) << "still reading its input";
             EXPECT_EQ(result->exit_code, 1);
             EXPECT_EQ(result->err, "plot-capital: cannot write the chart to " + output.string() + ": " +
-                                       (c.to_folder ? planted.string() : "it") +
-                                       " is another user's link in a directory where anyone may make links\n");
+                                       (c.to_folder || c.through_own_link ? planted.string() : "it") + link_refusal);
             EXPECT_EQ(contents_of(victim), "the victim's thesis");
         }
         EXPECT_TRUE(fs::is_symlink(planted));
         fs::remove_all(shared);
+    }
+}
+
+// Another user's link in a sticky directory open to all is refused wherever the walk meets
+// it: reached through the user's own links from outside that directory, through a link to
+// such a link, and with "..", "." or a slash at the end of a link's text. Only a link of the
+// directory's owner is followed there.
+TEST_F(PlotCapital, AnotherUsersLinkIsRefusedWhereverTheWalkMeetsIt) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link another user";
+    }
+    const fs::path shared = directory / "shared";
+    const fs::path victims = directory / "victims";
+    const fs::path victim = victims / "thesis.png";
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> own_links;  // root's own, in the test's folder
+        const char* output;                                          // in the test's folder
+        const char* refused_link;  // as the message shows it, after the folder; nullptr: followed
+        uid_t planted_owner;
+    } cases[] = {
+        {"through one's own link", {{"mylink", "shared/reports"}}, "mylink/thesis.png", "/shared/reports", 65534},
+        {"through a link to such a link",
+         {{"mylink", "other"}, {"other", "shared/reports"}},
+         "mylink/thesis.png",
+         "/shared/reports",
+         65534},
+        {"a link's text ending in a slash",
+         {{"mylink", "shared/reports/"}},
+         "mylink/thesis.png",
+         "/shared/reports",
+         65534},
+        {"a link's text with dots", {{"mylink", "./shared/./reports"}}, "mylink/thesis.png", "/shared/reports", 65534},
+        {"a link's text going up",
+         {{"mylink", "victims/../shared/reports"}},
+         "mylink/thesis.png",
+         "/victims/../shared/reports",
+         65534},
+        {"one's own link to the sticky directory",
+         {{"mylink", "shared"}},
+         "mylink/reports/thesis.png",
+         "/shared/reports",
+         65534},
+        {"the output going up after the link",
+         {{"mylink", "shared/reports"}},
+         "mylink/../victims/thesis.png",
+         "/shared/reports",
+         65534},
+        {"the directory owner's link, through one's own",
+         {{"mylink", "shared/reports"}},
+         "mylink/thesis.png",
+         nullptr,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms{01777});
+        fs::create_directory(victims);
+        std::ofstream{victim} << "the victim's thesis";
+        const fs::path planted = shared / "reports";
+        fs::create_symlink(victims, planted);
+        ASSERT_EQ(lchown(planted.c_str(), c.planted_owner, 65534), 0);
+        for (const auto& [name, points_to] : c.own_links) {
+            fs::create_symlink(points_to, directory / name);
+        }
+        const std::string output = (directory / c.output).string();
+        if (c.refused_link == nullptr) {
+            const tool_result result = run_tool(tool, {"-o", output}, plain_environment, fixture());
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(is_whole_png(contents_of(victim)));
+        } else {
+            const std::optional<tool_result> result = run_on_endless_input(tool, {"-o", output});
+            ASSERT_TRUE(result) << "still reading its input";
+            EXPECT_EQ(result->exit_code, 1);
+            EXPECT_EQ(result->err, "plot-capital: cannot write the chart to " + output + ": " + directory.string() +
+                                       c.refused_link + link_refusal);
+            EXPECT_EQ(contents_of(victim), "the victim's thesis");
+        }
+        EXPECT_EQ(files_in(victims), std::vector<std::string>{"thesis.png"});
+        for (const auto& [name, points_to] : c.own_links) {
+            fs::remove(directory / name);
+        }
+        fs::remove_all(shared);
+        fs::remove_all(victims);
+    }
+}
+
+// A descriptor's name that the walk reaches through a link is the descriptor, as the same
+// name given itself is: the chart is written into descriptor 3, here a file, which keeps its
+// inode (a hard link to it sees the chart), and no file is replaced.
+TEST_F(PlotCapital, ADescriptorReachedThroughALinkIsTheDescriptor) {
+    const struct {
+        const char* points_to;
+        const char* output;  // L is the link, in the test's folder
+    } cases[] = {
+        {"/proc/self/fd", "L/3"}, {"/proc/self", "L/fd/3"},
+        {"/proc", "L/self/fd/3"}, {"/proc/thread-self/fd", "L/3"},
+        {"/proc/self/fd/3", "L"}, {"/proc/self/fd", "L/../fd/./3"},
+        {"/dev/fd", "L/3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output + std::string(" with L -> ") + c.points_to);
+        if (std::string(c.points_to).starts_with("/dev/") && !fs::exists(c.points_to)) {
+            std::cout << "skipped (the system has no " << c.points_to << ")\n";
+            continue;
+        }
+        fs::create_symlink(c.points_to, directory / "L");
+        std::ofstream{directory / "behind.png"} << "the file behind the descriptor";
+        fs::create_hard_link(directory / "behind.png", directory / "hard.png");
+        const std::string script = "cd \"$2\" && \"$0\" --format png -o " + std::string(c.output) +
+                                   " \"$1\" 3>\"$2/behind.png\" >/dev/null 2>\"$2/summary.txt\"; echo $?";
+        const tool_result result = run_tool(
+            "/bin/sh", {"-c", script, tool, fixture_path().string(), directory.string()}, plain_environment, "");
+        EXPECT_EQ(result.out, "0\n") << contents_of(directory / "summary.txt");
+        EXPECT_TRUE(fs::equivalent(directory / "behind.png", directory / "hard.png"));
+        EXPECT_TRUE(is_whole_png(contents_of(directory / "hard.png")));
+        EXPECT_TRUE(fs::is_symlink(directory / "L"));
+        EXPECT_EQ(files_in(directory), (std::vector<std::string>{"L", "behind.png", "hard.png", "summary.txt"}));
+        for (const char* name : {"L", "behind.png", "hard.png", "summary.txt"}) {
+            fs::remove(directory / name);
+        }
     }
 }
 
@@ -664,6 +891,26 @@ TEST_F(PlotCapital, ABindMountedFileIsWrittenInPlace) {
     EXPECT_EQ(result.err, "plot-capital: cannot write the chart to " + directory.string() +
                               "/m/chart.png: Read-only file system\n");
     EXPECT_TRUE(is_whole_png(contents_of(directory / "volume.png")));
+}
+
+// A chart written in place whose sync fails is reported, as a replaced file's is: the chart
+// is not on disk. The faults are the tool's alone, given it inside the private mounts.
+TEST_F(PlotCapital, AFailedSyncOfAChartWrittenInPlaceIsReported) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    const std::string script =
+        "mkdir \"$3/m\" && mount -t tmpfs tmpfs \"$3/m\" && echo old > \"$3/m/volume\" &&"
+        " echo old > \"$3/m/chart.png\" && mount --bind \"$3/m/volume\" \"$3/m/chart.png\" || exit 99\n"
+        "env \"$4\" \"$5\" \"$6\" \"$7\" \"$1\" -o \"$3/m/chart.png\" \"$2\" >/dev/null\n"
+        "echo \"status $?\"\n";
+    std::vector<std::string> arguments{"sh", tool, fixture_path().string(), directory.string()};
+    for (const std::string& setting : with_faults("fsync")) {
+        arguments.push_back(setting);
+    }
+    ASSERT_EQ(arguments.size(), 8u);
+    const tool_result result = in_private_mounts(script, arguments);
+    EXPECT_EQ(result.out, "status 1\n");
+    EXPECT_EQ(result.err,
+              "plot-capital: cannot write the chart to " + directory.string() + "/m/chart.png: Input/output error\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ TEST(AxisTicks, FallOnRoundStepsAndNameTheirScaleOnce) {
          2'190'000'000'000,
          {20000, 40000, 60000, 80000, 100000},
          {"20", "40", "60", "80", "100"},
-         "series played − 2.19×10^{12} (×10^{3})"},
+         "series played (×10^{3}), from 2.19 × 10^{12}"},
         // Past 2^53 the offset is a multiple of 10^7 as well; the first point, a double, is
         // the offset itself.
         {999'999'999'990'000'001.0,
@@ -77,7 +78,7 @@ TEST(AxisTicks, FallOnRoundStepsAndNameTheirScaleOnce) {
          999'999'999'990'000'000.0,
          {0, 2e6, 4e6, 6e6, 8e6},
          {"0", "2", "4", "6", "8"},
-         "series played − 999.99999999×10^{15} (×10^{6})"},
+         "series played (×10^{6}), from 999.99999999 × 10^{15}"},
         // A step of 2 * 10^5 there is no multiple of 128, the spacing of doubles: the offset
         // is the multiple of 10^7 below, and the ticks count on from it.
         {999'999'999'992'000'000.0,
@@ -87,7 +88,7 @@ TEST(AxisTicks, FallOnRoundStepsAndNameTheirScaleOnce) {
          999'999'999'990'000'000.0,
          {2e6, 2.2e6, 2.4e6, 2.6e6, 2.8e6},
          {"2.0", "2.2", "2.4", "2.6", "2.8"},
-         "series played − 999.99999999×10^{15} (×10^{6})"},
+         "series played (×10^{6}), from 999.99999999 × 10^{15}"},
         // A capital 129 million below 0 that moves by tens of thousands: five digits tell
         // the ticks apart, with a true minus sign.
         {-129'260'000,
@@ -106,7 +107,7 @@ TEST(AxisTicks, FallOnRoundStepsAndNameTheirScaleOnce) {
          -59'012'345'678'950,
          {0, 10, 20, 30, 40, 50},
          {"0", "10", "20", "30", "40", "50"},
-         "capital + 59.01234567895×10^{12} (units)"},
+         "capital (units), from −59.01234567895 × 10^{12}"},
         {0,
          18000,
          "intervals of 10,000 series",
@@ -122,6 +123,40 @@ TEST(AxisTicks, FallOnRoundStepsAndNameTheirScaleOnce) {
         EXPECT_EQ(ticks.positions, c.positions) << c.first;
         EXPECT_EQ(ticks.labels, c.labels) << c.first;
         EXPECT_EQ(axis_title(c.quantity, c.unit, ticks), c.title) << c.first;
+    }
+}
+
+// A log axis over less than two decades is labelled at 1, 2 and 5 times the powers of ten,
+// so that no such axis has a single label; over more, at the powers alone.
+TEST(AxisTicks, LogAxisHasMoreThanOneLabel) {
+    const struct {
+        double first;
+        double last;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {10001, 460001, {"2×10^{4}", "5×10^{4}", "10^{5}", "2×10^{5}"}},  // 46 lines
+        {10001, 100001, {"2×10^{4}", "5×10^{4}", "10^{5}"}},
+        {10000, 999999, {"10^{4}", "2×10^{4}", "5×10^{4}", "10^{5}", "2×10^{5}", "5×10^{5}"}},
+        {10001, 1000000001, {"10^{5}", "10^{6}", "10^{7}", "10^{8}", "10^{9}"}},
+        {10001,
+         1e18,
+         {"10^{5}", "10^{6}", "10^{7}", "10^{8}", "10^{9}", "10^{10}", "10^{11}", "10^{12}", "10^{13}", "10^{14}",
+          "10^{15}", "10^{16}", "10^{17}", "10^{18}"}},
+        {21000, 49000, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        const axis_ticks ticks = log_ticks(c.first, c.last);
+        EXPECT_EQ(ticks.labels, c.labels);
+        ASSERT_EQ(ticks.positions.size(), ticks.labels.size());
+        for (std::size_t i = 0; i < ticks.positions.size(); ++i) {
+            EXPECT_GE(ticks.positions[i], c.first);
+            EXPECT_LE(ticks.positions[i], c.last);
+            const std::string& label = ticks.labels[i];
+            const double factor = label.starts_with("10^") ? 1 : std::stod(label);
+            const double power = std::stod(label.substr(label.find("10^{") + 4));
+            EXPECT_DOUBLE_EQ(ticks.positions[i], factor * std::pow(10.0, power)) << label;
+        }
     }
 }
 

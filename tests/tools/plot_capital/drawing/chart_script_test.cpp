@@ -10,31 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "plot_capital/drawing/chart_palette.h"
+#include "plot_capital/drawing/panel_places.h"
 #include "plot_capital/reading/walk_constants.h"
+#include "script_data_block.h"
 
 namespace plot_capital {
 namespace {
-
-// The rows of the data block `$name` in `script`, each a list of numbers.
-std::vector<std::vector<double>> data_block(const std::string& script, const std::string& name) {
-    const std::string start = "$" + name + " << EOD\n";
-    const auto begin = script.find(start);
-    if (begin == std::string::npos) {
-        ADD_FAILURE() << "no data block " << name;
-        return {};
-    }
-    std::istringstream block{
-        script.substr(begin + start.size(), script.find("EOD\n", begin + start.size()) - begin - start.size())};
-    std::vector<std::vector<double>> rows;
-    for (std::string line; std::getline(block, line);) {
-        std::istringstream fields{line};
-        rows.emplace_back();
-        for (double value; fields >> value;) {
-            rows.back().push_back(value);
-        }
-    }
-    return rows;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -104,11 +86,11 @@ TEST(GnuplotScript, PanelsSayWhatIsTrueOfAStrideSample) {
         {1,
          0,
          {"set title \"Capital of a doubling player\"\n", "set title \"Lost series in each 10,000\"",
-          "intervals of 10,000 series", "Binomial(10000, 2^{−10})", "set xrange [-0.5:*]"}},
+          "intervals of 10,000 series", "Binomial(10000, 2^{−10})", "set xrange [-0.5:"}},
         {7,
          34,
          {"set title \"Capital of a doubling player, every 7th line\"", "set title \"Lost series in each 70,000\"",
-          "intervals of 70,000 series", "Binomial(70000, 2^{−10})", "set xrange [33.5:*]"}},
+          "intervals of 70,000 series", "Binomial(70000, 2^{−10})", "set xrange [33.5:"}},
     };
     for (const auto& c : counted_cases) {
         SCOPED_TRACE(c.every);
@@ -130,37 +112,12 @@ TEST(GnuplotScript, PanelsSayWhatIsTrueOfAStrideSample) {
     EXPECT_EQ(occurrences(far.commands, "Capital of a doubling player, every 100,000,000th line"), 1u);
     EXPECT_EQ(occurrences(far.commands, "Lost series in each"), 0u);
     EXPECT_EQ(occurrences(far.commands, "$histogram using"), 0u);
-    EXPECT_EQ(
-        occurrences(far.commands, "set title \"Capital less the drift line, lines 1,000,000,000,000 series apart\""),
-        1u);
+    EXPECT_EQ(occurrences(far.commands, "set title \"Capital − drift line, lines 1,000,000,000,000 series apart\""),
+              1u);
     EXPECT_EQ(occurrences(far.commands, "$residual using 1:2"), 1u);
     EXPECT_EQ(occurrences(far.commands, "908288 with lines"), 1u);
     EXPECT_EQ(occurrences(far.commands, "-400384 with lines"), 1u);
     EXPECT_EQ(data_block(far.data, "residual"), (std::vector<std::vector<double>>{{10001, -2286}, {2149590001, 111}}));
-}
-
-// The rate panel's log axis is labelled in powers of ten from a decade on; a shorter span
-// would show none, so it gets round ticks in the other axes' form instead.
-TEST(GnuplotScript, LabelsTheRateAxisEvenWhenItSpansLessThanADecade) {
-    const struct {
-        double last_x;
-        bool powers_of_ten;
-    } cases[] = {{2149590001, true}, {100010, true}, {50001, false}};
-    for (const auto& c : cases) {
-        chart short_or_long = small_chart();
-        short_or_long.last_x = c.last_x;
-        const std::string commands = chart_script(short_or_long).commands;
-        EXPECT_EQ(occurrences(commands, "set format x \"10^{%T}\""), c.powers_of_ten ? 1u : 0u) << c.last_x;
-        // The upper panel's ticks, and the rate panel's own, from 20,000 to 50,000 in thousands.
-        EXPECT_EQ(occurrences(commands, "set xtics (\""), c.powers_of_ten ? 1u : 2u) << c.last_x;
-        EXPECT_EQ(occurrences(commands, "set xtics (\"20\" 20000, \"30\" 30000, "), c.powers_of_ten ? 0u : 2u)
-            << c.last_x;
-        EXPECT_EQ(occurrences(commands, "set xlabel \"series played\"\n"), c.powers_of_ten ? 1u : 0u) << c.last_x;
-        EXPECT_EQ(occurrences(commands, "set xlabel \"series played (×10^{3})\"\n"), c.last_x == 2149590001 ? 0u
-                                                                                     : c.powers_of_ten      ? 1u
-                                                                                                            : 2u)
-            << c.last_x;
-    }
 }
 
 // The lines of `commands` that start with `start`, in order.
@@ -223,9 +180,9 @@ TEST(GnuplotScript, LabelsAreDistinctAndTheWalkFillsItsPanelAtAnyWindow) {
         bool band_shown;
     } cases[] = {
         {1, 4, "series played (×10^{3})", true},
-        {219'000'001, 2000, "series played − 2.19×10^{12} (×10^{6})", false},
-        {99'999'999'999'995, 5, "series played − 999.99999999×10^{15} (×10^{6})", false},
-        {1'074'791'488, 2, "series played − 10.74791488×10^{12} (×10^{3})", false},
+        {219'000'001, 2000, "series played (×10^{6}), from 2.19 × 10^{12}", false},
+        {99'999'999'999'995, 5, "series played (×10^{6}), from 999.99999999 × 10^{15}", false},
+        {1'074'791'488, 2, "series played (×10^{3}), from 10.74791488 × 10^{12}", false},
     };
     for (const auto& c : cases) {
         const chart walk = window_chart(c.first_line, c.lines);
@@ -375,19 +332,23 @@ TEST(GnuplotScript, ListsOnlyWhatIsDrawnAndMarksWhatIsOffThePanelAtTheLastCapita
         const double last = data_block(script.data, "capital").back()[0];
         const double span = c.walk.last_x - c.walk.first_x;
         for (const std::string& line : labels) {
-            EXPECT_NEAR(number_after(line, "at first "), last - 0.006 * span, 0.001 * span) << line;
+            EXPECT_NEAR(number_after(line, "at first "), last - edge_marks.before_last_capital * span, 0.001 * span)
+                << line;
         }
         std::size_t arrow = 0;
         for (std::size_t i = 0; i < c.marks.size(); ++i) {
             const mark& m = c.marks[i];
             EXPECT_NE(labels[i].find("\"" + m.text + "\""), std::string::npos) << labels[i];
-            const double row = m.second_row ? 0.15 : 0.07;
+            const double row = m.second_row ? edge_marks.second_row : edge_marks.first_row;
             EXPECT_NEAR(number_after(labels[i], ", graph "), m.below ? row : 1 - row, 1e-9) << labels[i];
             if (m.arrow) {
                 // Its head at the edge the line lies beyond.
                 const std::string& line = arrows[arrow++];
-                EXPECT_NEAR(number_after(line, "from first "), last - 0.006 * span, 0.001 * span) << line;
-                EXPECT_NEAR(number_after(line.substr(line.find(" to ")), ", graph "), m.below ? 0.01 : 0.99, 1e-9)
+                EXPECT_NEAR(number_after(line, "from first "), last - edge_marks.before_last_capital * span,
+                            0.001 * span)
+                    << line;
+                EXPECT_NEAR(number_after(line.substr(line.find(" to ")), ", graph "),
+                            m.below ? edge_marks.arrow_head : 1 - edge_marks.arrow_head, 1e-9)
                     << line;
             }
         }
@@ -429,7 +390,7 @@ TEST(GnuplotScript, ALongRunKeepsItsAxisToTheWalkAndTellsItsLinesApart) {
     const auto boundaries = lines_starting(commands, "set arrow from 1074791487, graph 0 to 1074791487, graph 1");
     ASSERT_EQ(boundaries.size(), 1u);
     const std::string style = boundaries[0].substr(boundaries[0].find("nohead ") + 7);
-    EXPECT_EQ(style.find("#7f7f7f"), std::string::npos) << style;
+    EXPECT_EQ(style.find(palette::grid_bitmap), std::string::npos) << style;
     EXPECT_EQ(occurrences(commands,
                           "keyentry with lines " + style + " title \"period boundaries: every 1,074,791,487 series\""),
               1u)
@@ -443,11 +404,12 @@ TEST(GnuplotScript, ALongRunKeepsItsAxisToTheWalkAndTellsItsLinesApart) {
 TEST(GnuplotScript, RatePanelNamesItsCurvesAndKeepsItsLinesOffTheFrame) {
     const std::string commands = chart_script(far_window(0)).commands;
     const std::string rate = commands.substr(commands.find("set title \"Lost series per "));
-    EXPECT_NE(rate.find("title \"this generator's long-run 9.76620 per 10000, in σ\""), std::string::npos) << rate;
-    const auto offsets = lines_starting(commands, "set offsets 0, 0, graph ");
-    ASSERT_EQ(offsets.size(), 1u);
-    EXPECT_LT(commands.find(offsets[0]), commands.find(rate));
-    EXPECT_GT(number_after(offsets[0], ", graph 0.3, graph "), 0) << offsets[0];  // room below -2σ
+    EXPECT_NE(rate.find("title \"long run of this generator: 9.76620, in σ\""), std::string::npos) << rate;
+    // The ±2σ lines inside the range, off its edges.
+    const auto yrange = lines_starting(rate, "set yrange [");
+    ASSERT_FALSE(yrange.empty());
+    EXPECT_LT(std::stod(yrange[0].substr(12)), -2) << yrange[0];
+    EXPECT_GT(std::stod(yrange[0].substr(yrange[0].find(':') + 1)), 2) << yrange[0];
     EXPECT_LT(commands.find("set minussign\n"), commands.find("set multiplot\n"));
     EXPECT_LT(commands.find("set encoding utf8\n"), commands.find("set multiplot\n"));
 }

@@ -121,7 +121,7 @@ TEST_F(PlotCapital, GnuplotStartsWithTheSignalActionsTheToolWasStartedWith) {
         const tool_result result =
             run_tool("/bin/sh", {"-c", c.command, tool, "-o", chart.string()}, {path}, fixture());
         EXPECT_EQ(result.exit_code, 1);
-        const std::string start = "plot-capital: gnuplot failed: ";
+        const std::string start = "plot-capital: gnuplot failed (exit status 1): ";
         ASSERT_EQ(result.err.substr(0, start.size()), start);
         const std::uint64_t mask = std::stoull(result.err.substr(start.size()), nullptr, 16);
         EXPECT_EQ(mask & (bit(SIGPIPE) | bit(SIGXFSZ)), c.ignored) << result.err;
@@ -135,6 +135,8 @@ TEST_F(PlotCapital, GnuplotStartsWithNoSignalBlocked) {
     const fs::path bin = directory / "bin";
     fs::create_directory(bin);
     std::ofstream{bin / "gnuplot"} << "#!/usr/bin/perl\n"
+                                      "my $probe = <STDIN>;\n"
+                                      "print STDERR \"plot-capital: gnuplot answers\\n\";\n"
                                       "1 while <STDIN>;\n"
                                       "open my $status, '<', '/proc/self/status' or die;\n"
                                       "while (<$status>) { print STDERR \"$1\\n\" if /^SigBlk:\\t(\\w+)/ }\n"
@@ -142,7 +144,7 @@ TEST_F(PlotCapital, GnuplotStartsWithNoSignalBlocked) {
     fs::permissions(bin / "gnuplot", fs::perms::owner_all);
     const tool_result result = run(fixture(), {}, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: 0000000000000000\n");
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed (exit status 1): 0000000000000000\n");
 }
 
 // gnuplot's data, and the chart for a descriptor, go to a private file in TMPDIR that nothing
@@ -176,7 +178,7 @@ TEST_F(PlotCapital, ScratchFilesAreInTmpdirAndLeaveNothing) {
         environment.push_back("TMPDIR=" + scratch.string());
         const tool_result result = run_tool(tool, c.arguments, environment, fixture());
         EXPECT_EQ(result.exit_code, 1);
-        const std::string start = "plot-capital: gnuplot failed: " + c.start;
+        const std::string start = "plot-capital: gnuplot failed (exit status 1): " + c.start;
         EXPECT_TRUE(result.err.starts_with(start)) << result.err;
         EXPECT_TRUE(result.err.ends_with(" (deleted)\n")) << result.err;
         EXPECT_EQ(result.out, "");
@@ -199,14 +201,15 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
         bool needs_unshare;
     } cases[] = {
         {"missing", "exec \"$0\" \"$@\"", absent, chart.string(), "No such file or directory", false},
+        // A descriptor's chart is made there too, and that is the first file to fail.
+        {"missing, for a descriptor's chart", "exec \"$0\" \"$@\"", absent, "-", "No such file or directory", false},
         {"full",
          "mount -t tmpfs -o size=256k none \"$TMPDIR\" && head -c 262144 /dev/zero > \"$TMPDIR/fill\"; exec \"$0\" "
          "\"$@\"",
          full, chart.string(), "No space left on device", true},
-        // Room for gnuplot's data but not for the chart as well, which a descriptor's chart is
-        // made beside it.
-        {"room for the data alone",
-         "mount -t tmpfs -o size=" + std::to_string((gnuplot_process::data_reserve + (64 << 10)) >> 10) +
+        // Room for a descriptor's chart, made there first, but not for gnuplot's data as well.
+        {"room for the chart alone",
+         "mount -t tmpfs -o size=" + std::to_string((row_of(chart_format::png).largest_chart + (64 << 10)) >> 10) +
              "k none \"$TMPDIR\" && exec \"$0\" \"$@\"",
          full, "-", "No space left on device", true},
     };
@@ -239,9 +242,13 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
         char text[512] = {};
         const ssize_t n = read(err.read, text, sizeof text - 1);
+        // The chart's file comes first: a descriptor's is made in the scratch folder too.
+        const bool chart_first = c.output == "-" && c.scratch == absent;
         EXPECT_EQ(
             std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0),
-            "plot-capital: cannot make a scratch file for gnuplot in " + c.scratch.string() + ": " + c.reason + "\n");
+            "plot-capital: " +
+                std::string(chart_first ? "cannot write a chart in " : "cannot make a scratch file for gnuplot in ") +
+                c.scratch.string() + ", the scratch folder TMPDIR names: " + c.reason + "\n");
     }
     close(nowhere);
     EXPECT_FALSE(fs::exists(chart));
@@ -249,22 +256,48 @@ TEST_F(PlotCapital, AScratchFolderWithNoRoomFailsBeforeTheInputEnds) {
 }
 
 // While gnuplot draws a descriptor's chart, the room reserved for the chart is still held for
-// it, and what gnuplot's data did not need is given back. The fake gnuplot, once it has read
-// the whole script, says how much room is left in the scratch folder.
+// it, and what gnuplot's data did not need is given back: on tmpfs, and on ext4 (a file system
+// image on a loop device), which refuses to punch a hole past the largest file it can hold. The
+// scratch folder's room is said before the tool starts, and by the fake gnuplot once it has
+// read the whole script.
 TEST_F(PlotCapital, WhileGnuplotDrawsTheChartsRoomIsHeldAndTheRestGivenBack) {
     SKIP_WITHOUT_PRIVATE_MOUNTS();
-    constexpr std::size_t size = std::size_t{4} << 20;
-    const std::string script = "mkdir \"$3/tmp\" && mount -t tmpfs -o size=" + std::to_string(size >> 10) +
-                               "k none \"$3/tmp\" || exit 99\n"
-                               "TMPDIR=\"$3/tmp\" PATH=\"$3/bin:$PATH\" \"$1\" -o - \"$2\" >/dev/null\n";
-    fake_gnuplot(directory / "bin", "cat >/dev/null; echo $(( $(stat -f -c '%a * %S' \"$TMPDIR\") )) >&2; exit 1");
-    const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
-    const std::string start = "plot-capital: gnuplot failed: ";
-    ASSERT_TRUE(result.err.starts_with(start)) << result.err;
-    const std::size_t free = std::stoul(result.err.substr(start.size()));
-    // Gone: the chart's room and the data's few pages; the rest of the data's room is back.
-    EXPECT_LE(free, size - chart_file::chart_reserve);
-    EXPECT_GE(free, size - chart_file::chart_reserve - (std::size_t{64} << 10));
+    const struct {
+        const char* name;
+        const char* mount;
+    } cases[] = {
+        {"tmpfs", "mount -t tmpfs -o size=16m none \"$3/tmp\""},
+        {"ext4",
+         "truncate -s 64m \"$3/ext4.img\" && mkfs.ext4 -q -F -m 0 \"$3/ext4.img\" &&"
+         " mount -o loop \"$3/ext4.img\" \"$3/tmp\" && rmdir \"$3/tmp/lost+found\""},
+    };
+    // ext4 counts freed blocks free once its journal has committed them: sync first.
+    fake_gnuplot(directory / "bin",
+                 "cat >/dev/null; sync -f \"$TMPDIR\"; echo $(( $(stat -f -c '%a * %S' \"$TMPDIR\") )) >&2; exit 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "ext4" && !fs::exists("/usr/sbin/mkfs.ext4") && !fs::exists("/sbin/mkfs.ext4")) {
+            std::cout << "[  SKIPPED ] ext4: mkfs.ext4 is missing (install e2fsprogs)\n";
+            continue;
+        }
+        fs::create_directory(directory / "tmp");
+        const std::string script = "PATH=\"$PATH:/usr/sbin:/sbin\" && " + std::string(c.mount) +
+                                   " || exit 99\n"
+                                   "echo $(( $(stat -f -c '%a * %S' \"$3/tmp\") ))\n"
+                                   "TMPDIR=\"$3/tmp\" PATH=\"$3/bin:$PATH\" \"$1\" -o - \"$2\" >/dev/null\n";
+        const tool_result result = in_private_mounts(script, {"sh", tool, fixture_path().string(), directory.string()});
+        ASSERT_FALSE(result.out.empty()) << result.err;
+        const std::size_t before = std::stoul(result.out);
+        const std::string start = "plot-capital: gnuplot failed (exit status 1): ";
+        ASSERT_TRUE(result.err.starts_with(start)) << result.err;
+        const std::size_t free = std::stoul(result.err.substr(start.size()));
+        // Gone: the chart's room and the data's few pages; the rest of the data's room is back.
+        const std::size_t chart_room = row_of(chart_format::png).largest_chart;
+        EXPECT_LE(free, before - chart_room);
+        EXPECT_GE(free, before - chart_room - (std::size_t{64} << 10));
+        fs::remove_all(directory / "tmp");
+        fs::remove(directory / "ext4.img");
+    }
 }
 
 // With PATH unset or empty gnuplot is looked for where the system keeps its programs, never
@@ -279,6 +312,14 @@ TEST_F(PlotCapital, GnuplotIsLookedForInTheSystemsPathNeverTheCurrentDirectory) 
     } cases[] = {
         {"PATH unset", "unset PATH", ""},
         {"PATH empty", "export PATH=", ""},
+        // An empty entry, or a relative one, would mean the current directory.
+        {"PATH with an empty entry first", "export PATH=:/usr/bin:/bin", ""},
+        {"PATH with an empty entry last", "export PATH=/usr/bin:/bin:", ""},
+        {"PATH with an empty entry between", "export PATH=/nowhere::/usr/bin:/bin", ""},
+        {"PATH with a relative entry", "export PATH=.:/usr/bin:/bin", ""},
+        {"PATH of relative and empty entries alone", "export PATH=.::bin",
+         "plot-capital: gnuplot is not installed (looked for in .::bin); on Debian or Ubuntu: sudo apt-get install "
+         "gnuplot-nox\n"},
         {"PATH without gnuplot", "export PATH=/nonexistent:/nowhere",
          "plot-capital: gnuplot is not installed (looked for in /nonexistent:/nowhere); on Debian or Ubuntu: sudo "
          "apt-get install gnuplot-nox\n"},
@@ -322,7 +363,7 @@ TEST_F(PlotCapital, GnuplotsComplaintsAreKeptOnlyInPart) {
         const std::string path = fake_gnuplot(bin, c.script);
         const tool_result result = run(fixture(), {}, {path});
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: first complaint\n");
+        EXPECT_EQ(result.err, "plot-capital: gnuplot failed (exit status 1): fake gnuplot: first complaint\n");
         std::uint64_t kilobytes = 0;
         EXPECT_TRUE(std::ifstream{bin / "memory"} >> kilobytes);
         EXPECT_LT(kilobytes, 150'000u) << "the tool held that many kB";
@@ -336,7 +377,7 @@ TEST_F(PlotCapital, GnuplotsComplaintInPiecesIsKeptWhole) {
         directory / "bin", "printf 'gnuplot> plot\\n' >&2; sleep 0.3; cat >/dev/null; echo 'the reason' >&2; exit 1");
     const tool_result result = run(fixture(), {}, {path});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: the reason\n");
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed (exit status 1): the reason\n");
 }
 
 // A child that gnuplot leaves running with its standard error open does not hold the tool:
@@ -348,7 +389,7 @@ TEST_F(PlotCapital, AChildOfGnuplotThatKeepsItsStandardErrorDoesNotHoldTheTool) 
     const tool_result result = run(fixture(), {}, {path});
     end_left_process(pid_in(bin / "child"));
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "plot-capital: gnuplot failed: fake gnuplot: cannot draw\n");
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed (exit status 1): fake gnuplot: cannot draw\n");
 }
 
 // A gnuplot that hangs, and the children it started, end with the tool, whichever signal
@@ -407,21 +448,129 @@ TEST_F(PlotCapital, AWritePastTheFileSizeLimitIsReported) {
     EXPECT_EQ(fs::file_size(at_limit), 4096u * 512);
 }
 
-// A chart cut short on a file system that has no room left asks whether the disk is full.
-TEST_F(PlotCapital, AChartCutShortOnAFullDiskAsksWhetherItIsFull) {
-    if (!private_mounts_allowed()) {
-        GTEST_SKIP() << "a small file system is mounted only as root, in a mount namespace of its own";
+// gnuplot is asked at its start whether it runs: one that cannot (a missing library, too
+// little memory; here a fake that ends at once) fails the tool before the input is read, with
+// how it ended and what it said.
+TEST_F(PlotCapital, AGnuplotThatCannotStartFailsBeforeTheInputIsRead) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"echo 'fake gnuplot: cannot start' >&2; exit 3",
+         "gnuplot failed as it started (exit status 3): fake gnuplot: cannot start"},
+        {"exit 127", "gnuplot failed as it started (exit status 127): no message"},
+        {"exec 2>&-; sleep 0.2; exit 4", "gnuplot failed as it started (exit status 4): no message"},
+        {"kill -SEGV $$", "gnuplot was ended by signal 11 (Segmentation fault) as it started: no message"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string path = fake_gnuplot(directory / "bin", c.script, false);
+        martingale::pipe_ends input;  // never ends while the tool runs
+        const captured err;
+        child_process running_tool{tool, {"-o", chart.string()}, {path}, STDOUT_FILENO, err.fd(), input.read};
+        const std::optional<int> status = running_tool.wait_for(child_process::patience);
+        ASSERT_TRUE(status) << "still waiting for its input";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+        EXPECT_EQ(err.text(), "plot-capital: " + std::string(c.message) + "\n");
     }
+    EXPECT_FALSE(fs::exists(chart));
+}
+
+// The real gnuplot under an address-space limit too small for it (ulimit -v 64000): its
+// libraries cannot be mapped and it ends at once, which the tool tells before the input is
+// read. Where gnuplot starts even so under the limit, there is nothing to see.
+TEST_F(PlotCapital, AGnuplotWithTooLittleMemoryFailsBeforeTheInputIsRead) {
+    if (MARTINGALE_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' runtime cannot start under a small address-space limit";
+    }
+    const std::string limited = "ulimit -v 64000 && exec \"$0\" \"$@\"";
+    const tool_result alone =
+        run_tool("/bin/sh", {"-c", limited, "gnuplot", "--default-settings", "-e", "print 1"}, plain_environment, "");
+    if (alone.exit_code == 0) {
+        GTEST_SKIP() << "gnuplot starts under ulimit -v 64000 here";
+    }
+    martingale::pipe_ends input;  // never ends while the tool runs
+    const captured err;
+    child_process running_tool{
+        "/bin/sh", {"-c", limited, tool, "-o", chart.string()}, plain_environment, STDOUT_FILENO, err.fd(), input.read};
+    const std::optional<int> status = running_tool.wait_for(child_process::patience);
+    ASSERT_TRUE(status) << "still waiting for its input";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+    const std::string start = "plot-capital: gnuplot ";
+    EXPECT_TRUE(err.text().starts_with(start + "failed as it started (exit status ") ||
+                err.text().starts_with(start + "was ended by signal "))
+        << err.text();
+    EXPECT_NE(err.text().find("as it started"), std::string::npos) << err.text();
+    EXPECT_FALSE(fs::exists(chart));
+}
+
+// A chart's directory without the room a chart of its format takes at most fails at once,
+// before the input is read, asking whether the disk is full; nothing is left there.
+TEST_F(PlotCapital, AChartsDirectoryWithoutItsRoomFailsBeforeTheInputIsRead) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
     const fs::path small = directory / "small";
     fs::create_directory(small);
-    const tool_result result =
-        in_private_mounts("mount -t tmpfs -o size=16k none \"$1\" && shift && exec \"$0\" \"$@\"",
-                          {tool, small.string(), "-o", (small / "chart.png").string()}, plain_environment, fixture());
-    EXPECT_EQ(result.exit_code, 1);
-    const std::string start = "plot-capital: gnuplot wrote no whole PNG (";
-    EXPECT_EQ(result.err.substr(0, start.size()), start) << result.err;
-    EXPECT_TRUE(result.err.ends_with(" bytes; is the disk full?)\n")) << result.err;
+    const struct {
+        const char* output;
+        std::size_t room;  // the file system's size
+    } cases[] = {
+        {"chart.png", row_of(chart_format::png).largest_chart - (std::size_t{64} << 10)},
+        {"chart.svg", row_of(chart_format::svg).largest_chart - (std::size_t{64} << 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::string command = "mount -t tmpfs -o size=" + std::to_string(c.room >> 10) + "k none \"" +
+                                    small.string() + "\" && exec \"$0\" \"$@\"";
+        martingale::pipe_ends input;  // never ends while the tool runs
+        const captured err;
+        child_process running_tool{
+            unshare_program,   private_mounts_arguments(command, {tool, "-o", (small / c.output).string()}),
+            plain_environment, STDOUT_FILENO,
+            err.fd(),          input.read};
+        const std::optional<int> status = running_tool.wait_for(child_process::patience);
+        ASSERT_TRUE(status) << "still waiting for its input";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describe_wait_status(*status);
+        EXPECT_EQ(err.text(), "plot-capital: cannot write a chart in " + small.string() +
+                                  ": No space left on device; is the disk full?\n");
+    }
     EXPECT_TRUE(fs::is_empty(small));
+}
+
+// A chart cut short asks whether the disk is full only when less than 4 MiB is left where it
+// was written: the file system's free blocks times their size, here 4 KiB. The fake gnuplot
+// writes the start of a PNG and fills the file system to leave 64 KiB more or less than 4 MiB
+// (under a file size limit below the chart's room, which is then not reserved, and which the
+// fake gnuplot lifts for itself).
+TEST_F(PlotCapital, AChartCutShortAsksWhetherTheDiskIsFullOnlyWithLittleRoomLeft) {
+    SKIP_WITHOUT_PRIVATE_MOUNTS();
+    const fs::path small = directory / "small";
+    fs::create_directory(small);
+    constexpr std::size_t size = std::size_t{8} << 20;
+    constexpr std::size_t threshold = std::size_t{4} << 20;
+    constexpr std::size_t page = std::size_t{4} << 10;  // the chart cut short takes one
+    const struct {
+        const char* name;
+        std::size_t left;
+        bool asks;
+    } cases[] = {
+        {"64 KiB less than 4 MiB left", threshold - (std::size_t{64} << 10), true},
+        {"64 KiB more than 4 MiB left", threshold + (std::size_t{64} << 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fake_gnuplot(directory / "bin",
+                                              "ulimit -S -f unlimited; cat >/dev/null; printf "
+                                              "'\\211PNG\\r\\n\\032\\n'; head -c " +
+                                                  std::to_string(size - page - c.left) + " /dev/zero > \"" +
+                                                  (small / "filler").string() + "\"");
+        const std::string command = "mount -t tmpfs -o size=" + std::to_string(size >> 10) + "k none \"" +
+                                    small.string() + "\" && ulimit -S -f 4096 && exec \"$0\" \"$@\"";
+        const tool_result result =
+            in_private_mounts(command, {tool, "-o", (small / "chart.png").string()}, {path}, fixture());
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, std::string("plot-capital: gnuplot wrote no whole PNG (8 bytes") +
+                                  (c.asks ? "; is the disk full?" : "") + ")\n");
+    }
 }
 
 }  // namespace

@@ -138,5 +138,58 @@ TEST(ChartModel, StrideSampleCountsLossesPerStrideOrFollowsTheDriftLine) {
     EXPECT_NEAR(followed.drift_residual[1].y, x - 1024.0 * 10'512 + 63'425 * x / period, 1e-6);
 }
 
+// A window of no more series than before it keeps its own rate at every line after the
+// first: the lost series since the first line in sigmas of a fair count over the series since.
+// Lines that reach twice as far as their first keep none: their rate since series 0 moves.
+TEST(ChartModel, AWindowKeepsItsOwnRate) {
+    const struct {
+        std::int64_t first_line;
+        std::int64_t lines;
+        bool kept;
+    } cases[] = {{1, 3, false}, {2, 3, true}, {1000, 1001, true}, {1000, 1002, false}, {219'000'000, 50, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        chart_builder builder;
+        for (std::int64_t k = c.first_line; k < c.first_line + c.lines; ++k) {
+            builder.add(point_at(k, k * 10 + k % 3));
+        }
+        const chart window = builder.finish();
+        if (!c.kept) {
+            EXPECT_TRUE(window.window_rate.empty());
+            continue;
+        }
+        ASSERT_EQ(window.window_rate.size(), static_cast<std::size_t>(c.lines - 1));
+        const std::int64_t last = c.first_line + c.lines - 1;
+        const double series = 10'000.0 * static_cast<double>(last - c.first_line);
+        const auto losses = static_cast<double>(last * 10 + last % 3 - (c.first_line * 10 + c.first_line % 3));
+        EXPECT_EQ(window.window_rate.back().x, 10'000.0 * static_cast<double>(last) + 1);
+        EXPECT_NEAR(window.window_rate.back().y, (losses - series / 1024) / std::sqrt(series / 1024 * 1023 / 1024),
+                    1e-9);
+    }
+}
+
+// Over long strides every line's capital less the drift line is counted in the bins of its
+// distribution between the period's bounds, the lowest and highest in the end bins.
+TEST(ChartModel, CountsTheCapitalLessTheDriftLineInBins) {
+    chart_builder builder{1075};
+    const std::int64_t lines = 40;
+    for (std::int64_t i = 0; i < lines; ++i) {
+        const std::int64_t k = 1 + i * 1075;
+        const std::int64_t series_played = 10'000 * k + 1;
+        builder.add(point_at(k, period_rate_losses(series_played) + (i % 2 == 0 ? -886 : 391)));
+    }
+    const chart c = builder.finish();
+    ASSERT_EQ(c.residual_counts.size(), residual_bins);
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : c.residual_counts) {
+        total += count;
+    }
+    EXPECT_EQ(total, static_cast<std::uint64_t>(lines));
+    // 886 lost series below the rate: the capital 1024 x 886 above the drift line and at most
+    // 1024 more, in the top bin; 391 above it: the capital as far below, in the bottom bin.
+    EXPECT_EQ(c.residual_counts.back(), 20u);
+    EXPECT_EQ(c.residual_counts.front(), 20u);
+}
+
 }  // namespace
 }  // namespace plot_capital

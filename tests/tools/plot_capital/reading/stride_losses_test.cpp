@@ -31,7 +31,10 @@ TEST(StrideLosses, RangeOverAnyRunOfSeries) {
     } cases[] = {
         {1, {0, 1}},
         {10'000, {0, 1287}},                           // consecutive lines: 9 at the rate
-        {1'000'000, {0, 2254}},                        // 100 lines: 976
+        {14'163, {0, 1291}},                           // the most this generator plays without a loss
+        {14'164, {1, 1291}},                           // one more: one lost at least
+        {20'000, {1, 1297}},                           // two lines: 19 at the rate
+        {1'000'000, {70, 2254}},                       // 100 lines: 976, and one lost in every 14,164
         {10'000'000, {8489, 11044}},                   // 1000 lines: 9766
         {period - 1, {period_lost - 1, period_lost}},  // the period less one series
         {period - 10'000, {period_lost - 1287, period_lost}},
@@ -46,33 +49,48 @@ TEST(StrideLosses, RangeOverAnyRunOfSeries) {
     }
 }
 
-// Lines 1 and 1 + K of a sample of every K-th line, the second with `added` more lost series.
-std::vector<progress_line> stride_of(std::int64_t every, std::int64_t added) {
-    return {printed_at(1, 12), printed_at(1 + every, 12 + added)};
+// Lines S and S + K of a sample of every K-th line, S = 10^6, the first where its count
+// stands `deviation` from the rate, the second with `added` more lost series.
+constexpr std::int64_t stride_start = 1'000'000;
+std::vector<progress_line> stride_of(std::int64_t every, std::int64_t deviation, std::int64_t added) {
+    const std::int64_t first = period_rate_losses(10'000 * stride_start + 1) + deviation;
+    return {printed_at(stride_start, first), printed_at(stride_start + every, first + added)};
 }
 
+// Each end of a stride's range is taken from a first line as far from it as the generator's
+// count strays (391 above the rate for the fewest, 886 below for the most), where the second
+// line then stands within the bounds of its place too; one past either end is refused as a
+// step no stride shows, and an end the count cannot reach from there as a count no line has
+// at its place.
 TEST(StrideLosses, ValidatorTakesEachEndOfTheRangeAndRefusesOnePast) {
     for (const std::int64_t every :
-         {std::int64_t{1}, std::int64_t{1000}, period, period + 1, std::int64_t{max_every}}) {
+         {std::int64_t{1}, std::int64_t{2}, std::int64_t{1000}, period, period + 1, std::int64_t{max_every}}) {
         const loss_range range = stride_losses(10'000 * every);
         for (const std::int64_t added : {range.fewest - 1, range.fewest, range.most, range.most + 1}) {
             SCOPED_TRACE(std::to_string(every) + " lines, " + std::to_string(added) + " lost");
-            const std::vector<progress_line> lines = stride_of(every, added);
-            walk_validator validator{1, every};
-            validator.accept(lines[0], line_text(lines[0]), 1);
-            const bool possible = added >= range.fewest && added <= range.most;
+            const std::int64_t deviation = added <= range.fewest ? highest_loss_deviation : lowest_loss_deviation;
+            const std::vector<progress_line> lines = stride_of(every, deviation, added);
+            walk_validator validator{stride_start, every};
+            const walk_point first = validator.accept(lines[0], line_text(lines[0]), 1);
+            const std::int64_t series_played = 10'000 * (stride_start + every) + 1;
+            const bool in_range = added >= range.fewest && added <= range.most;
+            const std::int64_t end_deviation = first.losses + added - period_rate_losses(series_played);
+            const bool in_bounds = end_deviation >= lowest_loss_deviation && end_deviation <= highest_loss_deviation;
             try {
                 const walk_point point = validator.accept(lines[1], line_text(lines[1]), 2);
-                EXPECT_TRUE(possible) << "accepted";
-                EXPECT_EQ(point.stream_line, 1 + every);
-                EXPECT_EQ(point.losses, 12 + added);
-                EXPECT_EQ(point.capital, 10'000 * (1 + every) + 1 - 1024 * (12 + added));
+                EXPECT_TRUE(in_range && in_bounds) << "accepted";
+                EXPECT_EQ(point.stream_line, stride_start + every);
+                EXPECT_EQ(point.losses, first.losses + added);
+                EXPECT_EQ(point.capital, series_played - 1024 * (first.losses + added));
             } catch (const chart_error& error) {
-                EXPECT_FALSE(possible) << error.what();
-                const std::string message = "line 2: lost series went from 12 to " + std::to_string(lines[1].losses) +
-                                            " in " + std::to_string(10'000 * every) +
-                                            " series, where this generator loses from " + std::to_string(range.fewest) +
-                                            " to " + std::to_string(range.most);
+                EXPECT_FALSE(in_range && in_bounds) << error.what();
+                const std::string message =
+                    in_range ? "line 2: " + std::to_string(first.losses + added) + " series lost in all after " +
+                                   std::to_string(series_played) + " series, where this generator has lost from "
+                             : "line 2: lost series went from " + std::to_string(lines[0].losses) + " to " +
+                                   std::to_string(lines[1].losses) + " in " + std::to_string(10'000 * every) +
+                                   " series, where this generator loses from " + std::to_string(range.fewest) + " to " +
+                                   std::to_string(range.most);
                 EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message);
             }
         }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "plot_capital/reading/walk_constants.h"
 #include "plot_capital/vocabulary/chart_error.h"
 #include "tests/tools/plot_capital/walk_lines.h"
 
@@ -61,18 +63,53 @@ TEST(WalkValidator, FirstLineSaysWhereTheInputBegins) {
     EXPECT_EQ(accept_all({printed_at(7, 70), printed_at(8, 81)}, 7)[1], (walk_point{8, 80001, 81, 80001 - 1024 * 81}));
 }
 
-// Between two lines the program plays 10,000 series, of which this generator loses at most
-// 1,287 (9 at its rate, 391 + 886 as far as its count strays from the rate, 1 for the
-// rounding): a line may add that many lost series, and not one more.
-TEST(WalkValidator, TakesAtMostTheGeneratorsLostSeriesInOneLine) {
-    for (const std::int64_t more : {0, 1'286, 1'287, 1'288, 10'000, 10'001}) {
-        SCOPED_TRACE(more);
-        const std::vector<progress_line> lines{printed_at(1, 12), printed_at(2, 12 + more)};
-        if (more <= 1'287) {
-            EXPECT_EQ(accept_all(lines)[1], (walk_point{2, 20001, 12 + more, 20001 - 1024 * (12 + more)}));
-        } else {
-            EXPECT_THROW(accept_all(lines), chart_error);
+// Steps that each fit the series between two lines can still carry the count where this
+// generator never has it: every line is held to the bounds of its place, -886 to +391 from
+// floor(n * 1049663 / 1074791487) after n series. A walk without a lost series after its
+// first line, 12, leaves them at line 93 (908 - 886 > 12 lost by series 930,001); one that
+// adds a line's most, 1,287, at once; a sample of every 1000th line adding all but one of its
+// stride's most, 11,043 of 11,044, from 886 below the rate, at its third line. A walk at the
+// rate keeps within.
+TEST(WalkValidator, RefusesAWalkThatStraysFromTheRateAtTheLineItLeavesTheBounds) {
+    const auto at_rate = [](std::int64_t k) { return period_rate_losses(10'000 * k + 1); };
+    const struct {
+        const char* name;
+        std::int64_t first_line;
+        std::int64_t every;
+        std::int64_t first_losses;
+        std::int64_t step;  // added on every line; -1: the count at the rate
+        std::uint64_t lines;
+        std::uint64_t refused_at;  // 0: accepted
+    } cases[] = {
+        {"no lost series", 1, 1, 12, 0, 100'000, 93},
+        {"a line's most on every line", 1, 1, 12, 1'287, 10, 2},
+        {"near a stride's most on every line", 1'000'000, 1'000, at_rate(1'000'000) - 886, 11'043, 10, 3},
+        {"at the rate", 1'000'000, 1'000, at_rate(1'000'000), -1, 1'000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        walk_validator validator{c.first_line, c.every};
+        std::uint64_t refused_at = 0;
+        std::int64_t losses = c.first_losses;
+        for (std::uint64_t i = 0; i < c.lines && refused_at == 0; ++i) {
+            const std::int64_t k = c.first_line + static_cast<std::int64_t>(i) * c.every;
+            if (i > 0) {
+                losses = c.step < 0 ? at_rate(k) : losses + c.step;
+            }
+            const progress_line line = printed_at(k, losses);
+            try {
+                validator.accept(line, line_text(line), i + 1);
+            } catch (const chart_error& error) {
+                refused_at = i + 1;
+                const std::string message = "line " + std::to_string(i + 1) + ": " + std::to_string(losses) +
+                                            " series lost in all after " + std::to_string(10'000 * k + 1) +
+                                            " series, where this generator has lost from " +
+                                            std::to_string(std::max<std::int64_t>(0, at_rate(k) - 886)) + " to " +
+                                            std::to_string(at_rate(k) + 391) + ", so it is not a line of the program";
+                EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message);
+            }
         }
+        EXPECT_EQ(refused_at, c.refused_at);
     }
 }
 

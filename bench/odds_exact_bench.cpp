@@ -1,0 +1,86 @@
+// The exact odds: one chance of ruin within a horizon, and whole answers, timed. The answer
+// is shown beside the time as a counter.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <variant>
+
+#include "martingale_odds/exact/exact_answer.h"
+
+namespace {
+
+using namespace martingale::odds;
+
+win_chance chance_numbered(std::int64_t which) {
+    switch (which) {
+        case 0:
+            return fair_chance();
+        case 1:
+            return single_zero_chance();
+        default:
+            return double_zero_chance();
+    }
+}
+
+// Arguments: the chance (0 fair, 1 single-zero, 2 double-zero), bets, bankroll, horizon.
+void ruin_within_horizon(benchmark::State& state) {
+    table_rules rules;
+    rules.win = chance_numbered(state.range(0));
+    rules.bets = static_cast<unsigned>(state.range(1));
+    rules.bankroll = static_cast<std::uint64_t>(state.range(2));
+    const auto horizon = static_cast<std::uint64_t>(state.range(3));
+    double chance = -1;
+    for (auto _ : state) {
+        const auto answer = ruin_probability_within(rules, horizon);
+        chance = std::holds_alternative<double>(answer) ? std::get<double>(answer) : -1;
+        benchmark::DoNotOptimize(chance);
+    }
+    state.counters["ruin_within"] = chance;  // -1: refused
+}
+BENCHMARK(ruin_within_horizon)
+    ->ArgNames({"chance", "bets", "bankroll", "horizon"})
+    ->ArgsProduct({{0, 1}, {1, 6, 10, 20}, {1'000'000'000}, {1'000'000'000}})
+    ->ArgsProduct({{0, 1}, {1, 2, 6, 10, 20}, {1'000, 1'000'000}, {1'000'000'000}})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole answer: figures, ruin within the horizon, quantiles and mean.
+void whole_answer(benchmark::State& state) {
+    table_rules rules;
+    rules.win = chance_numbered(state.range(0));
+    rules.bets = static_cast<unsigned>(state.range(1));
+    rules.bankroll = static_cast<std::uint64_t>(state.range(2));
+    if (state.range(3) > 0) rules.series = static_cast<std::uint64_t>(state.range(3));
+    exact_answer last;
+    bool refused = false;
+    for (auto _ : state) {
+        auto answer = answer_exactly(rules);
+        refused = std::holds_alternative<refusal>(answer);
+        if (!refused) last = std::get<exact_answer>(answer);
+        benchmark::DoNotOptimize(last);
+    }
+    state.counters["refused"] = refused;
+    if (last.ruin_within) state.counters["ruin_within"] = *last.ruin_within;
+    const auto at = [](const std::optional<ruin_quantile>& q) {
+        return q && q->what == ruin_quantile::kind::at ? static_cast<double>(q->series) : -1.0;
+    };
+    state.counters["median"] = at(last.median_series_to_ruin);
+    state.counters["q90"] = at(last.quantile_90_series_to_ruin);
+    state.counters["q99"] = at(last.quantile_99_series_to_ruin);
+    if (last.mean_series_to_ruin && last.mean_series_to_ruin->what == mean_to_ruin::kind::finite)
+        state.counters["mean"] = last.mean_series_to_ruin->series;
+}
+// The program's own game with 1,000 units; single-zero with 1,023 units over 1,000 series.
+BENCHMARK(whole_answer)
+    ->ArgNames({"chance", "bets", "bankroll", "horizon"})
+    ->Args({0, 10, 1'000, 0})
+    ->Args({1, 10, 1'023, 1'000})
+    ->Args({0, 6, 1'000, 0})
+    ->Args({1, 6, 1'000, 0})
+    ->Args({0, 20, 1'000'000, 0})
+    ->Args({1, 20, 1'000'000'000, 0})
+    ->Args({1, 10, 1'000'000'000, 1'000'000'000})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

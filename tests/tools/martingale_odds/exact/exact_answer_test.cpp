@@ -1,0 +1,488 @@
+#include "martingale_odds/exact/exact_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "martingale_odds/exact/ladder_heights.h"
+#include "martingale_odds/exact/ruin_within.h"
+#include "martingale_odds/exact/target_odds.h"
+#include "plain_recursion.h"
+
+namespace martingale::odds {
+namespace {
+
+// Every probability to 1e-12 absolute and 1e-9 relative.
+void expect_probability(double exact, double plain, const std::string& where) {
+    EXPECT_LE(std::fabs(exact - plain), 1e-12 + 1e-9 * std::fabs(plain)) << where << ": " << exact << " vs " << plain;
+}
+
+exact_answer answered(const table_rules& rules) {
+    auto answer = answer_exactly(rules);
+    if (auto* refused = std::get_if<refusal>(&answer)) ADD_FAILURE() << "refused: " << refused->message;
+    return std::get<exact_answer>(answer);
+}
+
+double ruin_within(const table_rules& rules, std::uint64_t series) {
+    auto chance = ruin_probability_within(rules, series);
+    if (auto* refused = std::get_if<refusal>(&chance)) ADD_FAILURE() << "refused: " << refused->message;
+    return std::get<double>(chance);
+}
+
+table_rules rules_of(win_chance win, unsigned bets, std::uint64_t bankroll, ruin_rule rule = ruin_rule::drawdown) {
+    table_rules rules;
+    rules.win = win;
+    rules.bets = bets;
+    rules.bankroll = bankroll;
+    rules.rule = rule;
+    return rules;
+}
+
+std::string named(const table_rules& rules) {
+    return rules.win.spelling + " bets " + std::to_string(rules.bets) + " bankroll " +
+           std::to_string(rules.bankroll.value_or(0)) + (rules.rule == ruin_rule::cover ? " cover" : " drawdown") +
+           (rules.target ? " target " + std::to_string(*rules.target) : "");
+}
+
+const win_chance chances[] = {fair_chance(), single_zero_chance(), double_zero_chance(), {3, 5, "3/5"}};
+
+TEST(SeriesFigures, AreThoseOfTheSeriesPlayedOutBetByBet) {
+    for (const auto& win : chances) {
+        for (unsigned bets : {1u, 6u, 10u, 20u}) {
+            const double p = static_cast<double>(win.numerator) / static_cast<double>(win.denominator);
+            const auto outcomes = testing::series_played_out(p, bets);
+            double gain = 0, square = 0, staked = 0, played = 0;
+            for (std::size_t i = 0; i < outcomes.chance.size(); ++i) {
+                gain += outcomes.chance[i] * outcomes.gain[i];
+                square += outcomes.chance[i] * outcomes.gain[i] * outcomes.gain[i];
+                staked += outcomes.chance[i] * outcomes.staked[i];
+                played += outcomes.chance[i] * outcomes.bets[i];
+            }
+            table_rules rules;
+            rules.win = win;
+            rules.bets = bets;
+            const exact_answer answer = answered(rules);
+            const std::string where = win.spelling + " bets " + std::to_string(bets);
+            EXPECT_NEAR(answer.series_lost, outcomes.chance.back(), 1e-13 * outcomes.chance.back()) << where;
+            EXPECT_NEAR(answer.series_lost_one_in, 1 / outcomes.chance.back(), 1e-12 / outcomes.chance.back()) << where;
+            EXPECT_NEAR(answer.mean_stake, staked, 1e-12 * staked) << where;
+            EXPECT_NEAR(answer.mean_bets, played, 1e-12 * played) << where;
+            // The gain's mean from the outcomes loses digits to cancellation; compare absolutely.
+            EXPECT_NEAR(answer.mean_gain, gain, 1e-9 * staked) << where;
+            EXPECT_NEAR(answer.mean_gain, answer.edge_per_unit_staked * answer.mean_stake, 1e-12 * staked) << where;
+            EXPECT_EQ(answer.edge_per_unit_staked, -(1 - 2 * p)) << where;
+            const double deviation = std::sqrt(square - gain * gain);
+            EXPECT_NEAR(answer.gain_deviation, deviation, 1e-6 * deviation) << where;
+            EXPECT_FALSE(answer.ruin_within || answer.median_series_to_ruin || answer.target_first) << where;
+        }
+    }
+}
+
+// The chance of ruin within t series against the plain recursion, for bankrolls below and
+// above 2^N, under both rules, and at every t up to the longest horizon.
+TEST(RuinWithin, AgreesWithThePlainRecursion) {
+    const struct {
+        unsigned bets;
+        std::vector<std::uint64_t> bankrolls;
+        std::uint64_t horizon;
+    } sizes[] = {
+        {1, {1, 2, 7, 40}, 1000},
+        {2, {1, 5, 30}, 1000},
+        {6, {10, 63, 64, 65, 200}, 2000},
+        {10, {100, 1022, 1023, 1024, 3000}, 2000},
+        {20, {1000, 1048575, 1048576, 1048577, 1100000}, 300},
+    };
+    const std::uint64_t looked_at[] = {1, 2, 3, 10, 77, 300, 1000, 2000};
+    for (const auto& win : chances) {
+        for (const auto& size : sizes) {
+            for (const std::uint64_t bankroll : size.bankrolls) {
+                for (const ruin_rule rule : {ruin_rule::drawdown, ruin_rule::cover}) {
+                    const table_rules rules = rules_of(win, size.bets, bankroll, rule);
+                    const auto plain = testing::plain_recursion(rules, size.horizon);
+                    for (const std::uint64_t t : looked_at) {
+                        if (t > size.horizon) continue;
+                        expect_probability(ruin_within(rules, t), plain.ruined[t],
+                                           named(rules) + " within " + std::to_string(t));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Longer horizons, against the plain recursion (whose negligible tails are dropped).
+TEST(RuinWithin, AgreesWithThePlainRecursionOverALongHorizon) {
+    const struct {
+        unsigned bets;
+        std::uint64_t bankroll;
+    } sizes[] = {{6, 300}, {6, 3000}, {10, 1023}, {10, 20000}, {20, 1048575}, {20, 1048577}};
+    for (const auto& win : chances) {
+        for (const auto& size : sizes) {
+            for (const ruin_rule rule : {ruin_rule::drawdown, ruin_rule::cover}) {
+                const table_rules rules = rules_of(win, size.bets, size.bankroll, rule);
+                const auto plain = testing::plain_recursion(rules, 100'000);
+                for (const std::uint64_t t : {10'000ull, 100'000ull}) {
+                    expect_probability(ruin_within(rules, t), plain.ruined[t],
+                                       named(rules) + " within " + std::to_string(t));
+                }
+            }
+        }
+    }
+}
+
+// For one bet a series the reflection principle and the sum over the last exit are two ways
+// to the same chance.
+TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
+    for (const auto& win : chances) {
+        const series_odds odds = series_odds_of(win, 1);
+        for (const std::uint64_t bankroll : {1ull, 10ull, 300ull, 5000ull}) {
+            for (const std::uint64_t t : {1ull, 2ull, 999ull, 100'000ull}) {
+                const auto reflected = drawdown_ruin_within(odds, bankroll, t);
+                const auto summed = last_exit_ruin_within(odds, bankroll, t);
+                ASSERT_TRUE(reflected && summed);
+                expect_probability(
+                    *summed, *reflected,
+                    win.spelling + " bankroll " + std::to_string(bankroll) + " within " + std::to_string(t));
+            }
+        }
+    }
+}
+
+// Four bets a series need every one of H series lost to fall 3H units: the chance is 4^-H.
+// One bet a series likewise needs H losses in a row to fall H units: 2^-H. Both here 2^-830,
+// about 1.4e-250, and must come out as that, not as 0.
+TEST(RuinWithin, GivesATinyChanceAsItIs) {
+    const double expected = std::ldexp(1.0, -830);
+    expect_probability(ruin_within(rules_of(fair_chance(), 1, 830), 830) / expected, 1, "one bet");
+    expect_probability(ruin_within(rules_of(fair_chance(), 2, 3 * 415), 415) / expected, 1, "two bets");
+    EXPECT_EQ(ruin_within(rules_of(fair_chance(), 2, 3 * 415 + 1), 415), 0);
+}
+
+// Under the cover rule a bankroll that cannot pay for one whole series is ruined at once.
+TEST(RuinLaw, UnderCoverABankrollBelowOneSeriesIsRuinedAtSeriesZero) {
+    table_rules rules = rules_of(single_zero_chance(), 10, 1022, ruin_rule::cover);
+    rules.series = 5;
+    const exact_answer answer = answered(rules);
+    EXPECT_EQ(answer.ruin_within, 1.0);
+    ASSERT_TRUE(answer.median_series_to_ruin && answer.quantile_99_series_to_ruin && answer.mean_series_to_ruin);
+    EXPECT_EQ(answer.median_series_to_ruin->what, ruin_quantile::kind::at);
+    EXPECT_EQ(answer.median_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.quantile_99_series_to_ruin->series, 0u);
+    EXPECT_EQ(answer.mean_series_to_ruin->series, 0);
+    EXPECT_EQ(ruin_within(rules, 0), 1.0);
+    rules.bankroll = 1023;  // one series' worth: ruined by the first lost series only
+    EXPECT_EQ(ruin_within(rules, 0), 0.0);
+    rules.target = 3;
+    rules.bankroll = 1022;
+    const exact_answer at_once = answered(rules);
+    EXPECT_EQ(at_once.target_first, 0.0);
+    EXPECT_EQ(at_once.mean_series_to_end, 0.0);
+}
+
+// What cannot be summed within reasonable time is refused, not approximated: at a fair table
+// with two bets a series the sum over a trillion series needs nearly all of its 2.5e11 terms.
+TEST(RuinWithin, RefusesASumBeyondItsBudget) {
+    table_rules rules = rules_of(fair_chance(), 2, 1000);
+    const auto chance = ruin_probability_within(rules, 1'000'000'000'000);
+    ASSERT_TRUE(std::holds_alternative<refusal>(chance));
+    EXPECT_FALSE(std::get<refusal>(chance).message.empty());
+    rules.series = 1'000'000'000'000;
+    EXPECT_TRUE(std::holds_alternative<refusal>(answer_exactly(rules)));
+    // Against the player the same sum is answered: past the largest term the rest is
+    // negligible beside the chance, near 1, of ending a billion series below the bankroll.
+    EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1000), 1'000'000'000), 1, 1e-12);
+}
+
+// Far beyond what the plain recursion reaches: never falling as the horizon grows, never
+// rising as the bankroll grows, and tending to certainty when the game is not in the
+// player's favour.
+TEST(RuinWithin, NeverFallsWithTheHorizonNorRisesWithTheBankroll) {
+    for (const auto& win : chances) {
+        for (unsigned bets : {1u, 3u, 6u, 10u, 20u}) {
+            for (std::uint64_t bankroll : {100ull, 10000ull, 1000000ull}) {
+                const table_rules rules = rules_of(win, bets, bankroll);
+                const table_rules richer = rules_of(win, bets, bankroll + bankroll / 2);
+                double before = 0;
+                for (std::uint64_t t = 1; t <= 10'000'000; t *= 10) {
+                    const double chance = ruin_within(rules, t);
+                    EXPECT_GE(chance, before * (1 - 1e-12)) << named(rules) << " within " << t;
+                    EXPECT_LE(ruin_within(richer, t), chance) << named(rules) << " within " << t;
+                    EXPECT_LE(chance, 1 + 1e-12);
+                    before = chance;
+                }
+            }
+        }
+    }
+}
+
+// Median, 90% and 99% series of ruin and its mean, against the plain recursion run until
+// nearly every player is ruined.
+TEST(RuinLaw, AgreesWithThePlainRecursion) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+        ruin_rule rule;
+        std::uint64_t horizon = 3000;
+    } cases[] = {
+        {{1, 4, "1/4"}, 2, 1500, ruin_rule::drawdown, 2200},
+        {{1, 4, "1/4"}, 2, 10, ruin_rule::drawdown},
+        {{2, 5, "2/5"}, 3, 20, ruin_rule::drawdown},
+        {{1, 3, "1/3"}, 4, 50, ruin_rule::drawdown},
+        {{1, 3, "1/3"}, 4, 60, ruin_rule::cover},
+        {{2, 5, "2/5"}, 1, 4, ruin_rule::drawdown},
+        {{2, 5, "2/5"}, 5, 40, ruin_rule::drawdown},
+    };
+    for (const auto& c : cases) {
+        const table_rules rules = rules_of(c.win, c.bets, c.bankroll, c.rule);
+        const std::uint64_t horizon = c.horizon;
+        const auto plain = testing::plain_recursion(rules, horizon);
+        ASSERT_LT(1 - plain.ruined[horizon], 1e-14) << named(rules);
+        const exact_answer answer = answered(rules);
+        const std::pair<const std::optional<ruin_quantile>*, double> quantiles[] = {
+            {&answer.median_series_to_ruin, 0.5},
+            {&answer.quantile_90_series_to_ruin, 0.9},
+            {&answer.quantile_99_series_to_ruin, 0.99}};
+        for (const auto& [quantile, share] : quantiles) {
+            std::uint64_t first = 0;
+            while (plain.ruined[first] < share) ++first;
+            ASSERT_TRUE(quantile->has_value()) << named(rules);
+            EXPECT_EQ((*quantile)->what, ruin_quantile::kind::at) << named(rules);
+            EXPECT_EQ((*quantile)->series, first) << named(rules) << " share " << share;
+        }
+        double mean = 0;
+        for (std::uint64_t t = 0; t < horizon; ++t) mean += 1 - plain.ruined[t];
+        ASSERT_TRUE(answer.mean_series_to_ruin.has_value());
+        EXPECT_EQ(answer.mean_series_to_ruin->what, mean_to_ruin::kind::finite) << named(rules);
+        EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean) << named(rules);
+    }
+}
+
+// At a fair table, where the mean is infinite: the program's own game with 1,000 units, whose
+// 90% quantile lies past a hundred thousand series, and single-zero with 1,023 units.
+TEST(RuinLaw, QuantilesAgreeWithThePlainRecursionAtAFairTableToo) {
+    const struct {
+        table_rules rules;
+        std::uint64_t horizon;
+        std::vector<double> shares;
+    } cases[] = {
+        {rules_of(fair_chance(), 10, 1000), 120'000, {0.5, 0.9}},
+        {rules_of(single_zero_chance(), 10, 1023), 40'000, {0.5, 0.9, 0.99}},
+    };
+    for (const auto& c : cases) {
+        const auto plain = testing::plain_recursion(c.rules, c.horizon);
+        const exact_answer answer = answered(c.rules);
+        const std::optional<ruin_quantile>* found[] = {
+            &answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin, &answer.quantile_99_series_to_ruin};
+        for (std::size_t i = 0; i < c.shares.size(); ++i) {
+            std::uint64_t first = 0;
+            while (plain.ruined[first] < c.shares[i]) ++first;
+            ASSERT_TRUE(found[i]->has_value());
+            EXPECT_EQ((*found[i])->series, first) << named(c.rules) << " share " << c.shares[i];
+        }
+    }
+}
+
+// One bet a series is the simple walk: ruin ever from B units is (q/s)^B when the game
+// favours the player, and the mean series to ruin B / (1 - 2P) when it does not.
+TEST(RuinLaw, IsTheSimpleWalksForOneBet) {
+    for (const std::uint64_t bankroll : {1ull, 10ull, 200ull, 1000ull, 1000000ull}) {
+        const series_odds favoured = series_odds_of({3, 5, "3/5"}, 1);
+        const auto ladders = ruin_ever(favoured, bankroll);
+        ASSERT_TRUE(ladders.has_value());
+        const double expected = std::pow(2.0 / 3.0, static_cast<double>(bankroll));
+        if (expected > 1e-300) {
+            expect_probability(ladders->ever / expected, 1, "ever from " + std::to_string(bankroll));
+        }
+        const exact_answer against = answered(rules_of({2, 5, "2/5"}, 1, bankroll));
+        ASSERT_TRUE(against.mean_series_to_ruin.has_value());
+        const double mean = static_cast<double>(bankroll) / 0.2;
+        EXPECT_NEAR(against.mean_series_to_ruin->series, mean, 1e-9 * mean) << bankroll;
+    }
+    // Just in the player's favour the chance falls slowly: (49/51)^B over thousands of levels
+    // past where the renewal has settled.
+    for (const std::uint64_t bankroll : {10000ull, 17000ull}) {
+        const auto ladders = ruin_ever(series_odds_of({51, 100, "0.51"}, 1), bankroll);
+        ASSERT_TRUE(ladders.has_value());
+        const double expected = std::exp(static_cast<double>(bankroll) * std::log(49.0 / 51.0));
+        expect_probability(ladders->ever / expected, 1, "ever from " + std::to_string(bankroll));
+    }
+}
+
+// Ruin ever and the mean to it where the bankroll is many times the tallest ladder height,
+// so that the renewal settles long before it: against the plain recursion.
+TEST(RuinLaw, AgreesWithThePlainRecursionFarPastTheTallestHeight) {
+    const table_rules certain = rules_of({1, 3, "1/3"}, 6, 5000);
+    const auto plain = testing::plain_recursion(certain, 3000);
+    ASSERT_LT(1 - plain.ruined[3000], 1e-14);
+    double mean = 0;
+    for (std::uint64_t t = 0; t < 3000; ++t) mean += 1 - plain.ruined[t];
+    const exact_answer answer = answered(certain);
+    ASSERT_TRUE(answer.mean_series_to_ruin.has_value());
+    EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean);
+
+    const auto ever = ruin_ever(series_odds_of({7, 10, "7/10"}, 3), 60);
+    ASSERT_TRUE(ever.has_value());
+    expect_probability(ever->ever, testing::plain_recursion(rules_of({7, 10, "7/10"}, 3, 60), 3000).ruined[3000],
+                       "7/10 bets 3 ever from 60");
+}
+
+// Ruin is certain when the game is fair, but its mean time infinite; when the game favours
+// the player some are never ruined, and a share above theirs is "never" reached.
+TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
+    const exact_answer fair = answered(rules_of(fair_chance(), 10, 1000));
+    ASSERT_TRUE(fair.mean_series_to_ruin.has_value());
+    EXPECT_EQ(fair.mean_series_to_ruin->what, mean_to_ruin::kind::infinite);
+    EXPECT_EQ(fair.quantile_99_series_to_ruin->what, ruin_quantile::kind::at);
+
+    // One bet at 3/5: ruin ever from B units is (2/3)^B; 0.296 from 3 units.
+    const table_rules favoured = rules_of({3, 5, "3/5"}, 1, 3);
+    const exact_answer answer = answered(favoured);
+    EXPECT_EQ(answer.mean_series_to_ruin->what, mean_to_ruin::kind::ruin_not_certain);
+    EXPECT_EQ(answer.median_series_to_ruin->what, ruin_quantile::kind::never);
+    EXPECT_EQ(answer.quantile_99_series_to_ruin->what, ruin_quantile::kind::never);
+    // From 1 unit, 2/3 of them are ruined: half of all players by series 5 (0.4 at once,
+    // 0.496 by series 3).
+    const table_rules poorer = rules_of({3, 5, "3/5"}, 1, 1);
+    const exact_answer poor = answered(poorer);
+    const auto plain = testing::plain_recursion(poorer, 5);
+    ASSERT_LT(plain.ruined[4], 0.5);
+    ASSERT_GE(plain.ruined[5], 0.5);
+    EXPECT_EQ(poor.median_series_to_ruin->what, ruin_quantile::kind::at);
+    EXPECT_EQ(poor.median_series_to_ruin->series, 5u);
+    EXPECT_EQ(poor.quantile_90_series_to_ruin->what, ruin_quantile::kind::never);
+}
+
+// The chance of ruin ever when the game favours the player, against the plain recursion run
+// long enough that the rest is below the tolerance.
+TEST(RuinEver, AgreesWithThePlainRecursion) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+    } cases[] = {{{3, 5, "3/5"}, 1, 4}, {{3, 5, "3/5"}, 2, 6}, {{7, 10, "7/10"}, 3, 9}, {{4, 5, "4/5"}, 4, 40}};
+    for (const auto& c : cases) {
+        const table_rules rules = rules_of(c.win, c.bets, c.bankroll);
+        const auto plain = testing::plain_recursion(rules, 3000);
+        const double ever = plain.ruined.back();
+        // The smallest bankroll for a risk just above that chance is this one, for one just
+        // below it the next.
+        table_rules without_horizon = rules_of(c.win, c.bets, 1);
+        const auto needed = smallest_bankroll(without_horizon, ever * (1 + 1e-9));
+        ASSERT_TRUE(std::holds_alternative<std::uint64_t>(needed)) << named(rules);
+        EXPECT_EQ(std::get<std::uint64_t>(needed), c.bankroll) << named(rules);
+        const auto fewer = smallest_bankroll(without_horizon, ever * (1 - 1e-9));
+        EXPECT_EQ(std::get<std::uint64_t>(fewer), c.bankroll + 1) << named(rules);
+    }
+}
+
+// Reaching the target before ruin, its chance and the mean series until one or the other,
+// and ruin within a horizon before the target, against the plain recursion.
+TEST(Target, AgreesWithThePlainRecursion) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll, target;
+        ruin_rule rule;
+    } cases[] = {
+        {fair_chance(), 1, 5, 5, ruin_rule::drawdown},
+        {single_zero_chance(), 3, 10, 7, ruin_rule::drawdown},
+        {double_zero_chance(), 6, 100, 20, ruin_rule::drawdown},
+        {{3, 5, "3/5"}, 2, 4, 10, ruin_rule::drawdown},
+        {single_zero_chance(), 4, 40, 30, ruin_rule::cover},
+        {{1, 3, "1/3"}, 1, 3, 2, ruin_rule::drawdown},
+        {fair_chance(), 6, 63, 1, ruin_rule::cover},
+    };
+    for (const auto& c : cases) {
+        table_rules rules = rules_of(c.win, c.bets, c.bankroll, c.rule);
+        rules.target = c.target;
+        const std::uint64_t horizon = 3000;
+        const auto plain = testing::plain_recursion(rules, horizon);
+        ASSERT_LT(1 - plain.ruined[horizon] - plain.reached[horizon], 1e-14) << named(rules);
+        double mean = 0;
+        for (std::uint64_t t = 0; t < horizon; ++t) mean += 1 - plain.ruined[t] - plain.reached[t];
+        rules.series = 25;
+        const exact_answer answer = answered(rules);
+        ASSERT_TRUE(answer.target_first && answer.mean_series_to_end && answer.ruin_within) << named(rules);
+        expect_probability(*answer.target_first, plain.reached[horizon], named(rules));
+        EXPECT_NEAR(*answer.mean_series_to_end, mean, 1e-9 * mean) << named(rules);
+        expect_probability(*answer.ruin_within, plain.ruined[25], named(rules) + " within 25");
+        if (c.rule == ruin_rule::drawdown) {
+            // With no room for a table of the levels, the chance alone, over a ring.
+            const auto by_ring = target_odds(series_odds_of(c.win, c.bets), c.bankroll, c.target, 3e8, 0);
+            ASSERT_TRUE(by_ring.has_value());
+            expect_probability(by_ring->target_first, plain.reached[horizon], named(rules) + " by a ring");
+            EXPECT_FALSE(by_ring->mean_series_to_end.has_value());
+        }
+    }
+}
+
+// One bet a series is the classical gambler's ruin: with r = q/p, reaching +T before -B has
+// the chance (r^B - 1)/(r^(B+T) - 1) and takes B/(q-p) - (B+T)/(q-p) times that chance on
+// average; at a fair table B/(B+T) and B T. At 1/3 the scale function passes 2^9000.
+TEST(Target, IsTheGamblersRuinForOneBet) {
+    const struct {
+        win_chance win;
+        std::uint64_t bankroll, target;
+    } cases[] = {{{1, 3, "1/3"}, 9000, 5}, {{1, 3, "1/3"}, 20, 3}, {{2, 3, "2/3"}, 40, 60}, {fair_chance(), 300, 700}};
+    for (const auto& c : cases) {
+        table_rules rules = rules_of(c.win, 1, c.bankroll);
+        rules.target = c.target;
+        const exact_answer answer = answered(rules);
+        ASSERT_TRUE(answer.target_first && answer.mean_series_to_end) << named(rules);
+        const long double p = static_cast<long double>(c.win.numerator) / c.win.denominator, q = 1 - p;
+        const long double b = static_cast<long double>(c.bankroll), t = static_cast<long double>(c.target);
+        long double chance = b / (b + t), mean = b * t;
+        if (c.win.numerator * 2 != c.win.denominator) {
+            // (r^B - 1)/(r^(B+T) - 1), kept in range: r^-T (1 - r^-B)/(1 - r^-(B+T)) when r > 1.
+            const long double r = q / p;
+            chance = r > 1 ? std::pow(r, -t) * (1 - std::pow(r, -b)) / (1 - std::pow(r, -b - t))
+                           : (1 - std::pow(r, b)) / (1 - std::pow(r, b + t));
+            mean = (b - (b + t) * chance) / (q - p);
+        }
+        expect_probability(*answer.target_first, static_cast<double>(chance), named(rules));
+        EXPECT_NEAR(*answer.mean_series_to_end, static_cast<double>(mean), 1e-9 * static_cast<double>(mean))
+            << named(rules);
+    }
+}
+
+// The smallest bankroll for a risk within a horizon: with it the chance is at most the risk,
+// with one unit less it is above.
+TEST(SmallestBankroll, IsTheFirstThatKeepsTheRiskAgainstThePlainRecursion) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        ruin_rule rule;
+        std::uint64_t horizon;
+        double risk;
+    } cases[] = {
+        {fair_chance(), 6, ruin_rule::drawdown, 1000, 0.1},
+        {single_zero_chance(), 1, ruin_rule::drawdown, 500, 0.01},
+        {double_zero_chance(), 4, ruin_rule::cover, 800, 0.5},
+        {single_zero_chance(), 10, ruin_rule::drawdown, 1000, 0.3},
+        {single_zero_chance(), 10, ruin_rule::cover, 1000, 0.3},
+    };
+    for (const auto& c : cases) {
+        table_rules rules = rules_of(c.win, c.bets, 1, c.rule);
+        rules.series = c.horizon;
+        const auto found = smallest_bankroll(rules, c.risk);
+        ASSERT_TRUE(std::holds_alternative<std::uint64_t>(found)) << named(rules);
+        const std::uint64_t bankroll = std::get<std::uint64_t>(found);
+        ASSERT_GT(bankroll, 1u) << named(rules);
+        rules.bankroll = bankroll;
+        EXPECT_LE(testing::plain_recursion(rules, c.horizon).ruined[c.horizon], c.risk) << named(rules);
+        rules.bankroll = bankroll - 1;
+        EXPECT_GT(testing::plain_recursion(rules, c.horizon).ruined[c.horizon], c.risk) << named(rules);
+    }
+    table_rules fair = rules_of(fair_chance(), 10, 1);
+    EXPECT_TRUE(std::holds_alternative<refusal>(smallest_bankroll(fair, 0.5))) << "ruin is certain without a horizon";
+    fair.series = 100;
+    EXPECT_TRUE(std::holds_alternative<refusal>(smallest_bankroll(fair, 0))) << "a risk of 0";
+}
+
+}  // namespace
+}  // namespace martingale::odds

@@ -1,0 +1,24 @@
+#include "tools/martingale_lines/wide_decimal.h"
+
+namespace martingale_lines {
+
+std::string decimal(wide_unsigned number) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(number % 10)));
+        number /= 10;
+    } while (number != 0);
+    return digits;
+}
+
+std::string decimal(wide_signed number) {
+    // The magnitude as an unsigned number, so that the lowest has one too.
+    const auto magnitude =
+        number < 0 ? wide_unsigned{0} - static_cast<wide_unsigned>(number) : static_cast<wide_unsigned>(number);
+    // Appended, not prepended: g++ 12 warns falsely on that (-Wrestrict).
+    std::string text = number < 0 ? "-" : "";
+    text += decimal(magnitude);
+    return text;
+}
+
+}  // namespace martingale_lines

@@ -1,0 +1,133 @@
+#include "ladder_heights.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "aged_window_sum.h"
+
+namespace martingale::odds {
+namespace {
+
+constexpr std::uint64_t largest_heights = (std::uint64_t{1} << 20) - 1;
+
+// The series' chances in long double with s + q = 1 to its last bit: the ladder heights' law
+// sums to 1 only as far as that holds, and a renewal over 10^9 levels multiplies the error.
+struct chances {
+    long double lost, won;
+};
+chances chances_of(const series_odds& odds) {
+    const long double lost = odds.lost;
+    return {lost, 1 - lost};
+}
+
+// The root of eta = s + q eta^M below 1, by bisection on f(eta) = s + q eta^M - eta, which is
+// positive at 0, negative between its two roots and convex.
+long double falling_chance(const series_odds& odds) {
+    if (odds.against_player <= 0) return 1;
+    const auto [q, s] = chances_of(odds);
+    const long double span = static_cast<long double>(odds.span);
+    long double low = 0;
+    // f is least where q M eta^(M-1) = 1; the root sought is below that point.
+    long double high = std::pow(1 / (q * span), 1 / (span - 1));
+    for (int i = 0; i < 200; ++i) {
+        const long double middle = (low + high) / 2;
+        if (middle == low || middle == high) break;
+        (s + q * std::pow(middle, span) - middle > 0 ? low : high) = middle;
+    }
+    return (low + high) / 2;
+}
+
+// When the game favours the player, u(x) falls as gamma^x at length, where 1/gamma = z > 1
+// solves (q/s) sum over h in [1, M-1] of z^h = 1 (the renewal equation of the defective
+// heights); by bisection, the sum increasing in z.
+long double decay_of_renewal(const series_odds& odds) {
+    const auto [q, s] = chances_of(odds);
+    const long double ratio = q / s, tallest = static_cast<long double>(odds.span - 1);
+    const auto sum = [&](long double z) { return ratio * z * std::expm1(tallest * std::log(z)) / (z - 1); };
+    long double low = 1, high = 1 / ratio + 1;  // sum(high) > ratio * high > 1
+    for (int i = 0; i < 300; ++i) {
+        const long double middle = (low + high) / 2;
+        if (middle == low || middle == high) break;
+        (sum(middle) < 1 ? low : high) = middle;
+    }
+    return 1 / ((low + high) / 2);
+}
+
+}  // namespace
+
+std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t bankroll, double work_budget) {
+    const std::uint64_t span = odds.span;
+    const std::uint64_t tallest = span - 1;
+    const std::uint64_t heights = std::min(tallest, bankroll);  // the heights the bankroll tells apart
+    // The tables below hold every height the bankroll tells apart: at most 2^20 - 1 of them
+    // (40 MB), 20 bets a series.
+    if (static_cast<double>(tallest) > work_budget || heights > largest_heights) return std::nullopt;
+    // The renewal below runs to the bankroll or settles, which takes at least two rings.
+    if (static_cast<double>(std::min(bankroll, 2 * heights + 2)) > work_budget) return std::nullopt;
+    const long double eta = falling_chance(odds);
+    const auto [lost, won] = chances_of(odds);
+    const long double ratio = lost / won;
+    // at_least[h] = P(H >= h) and moment[h] = the sum over heights h' >= h of h' P(H = h'),
+    // for h up to `heights` (the most a ruining height needs to be).
+    std::vector<double> at_least(heights + 1, 0), moment(heights + 1, 0);
+    long double tail = 0, tail_moment = 0;
+    for (std::uint64_t h = tallest; h >= 1; --h) {
+        const long double chance = ratio * std::pow(eta, static_cast<long double>(span - h));
+        tail += chance;
+        tail_moment += static_cast<long double>(h) * chance;
+        if (h <= heights) {
+            at_least[h] = static_cast<double>(tail);
+            moment[h] = static_cast<double>(tail_moment);
+        }
+    }
+    // The renewal measure u(x) = P(some maximum of Y equals x): ruin is the first renewal at
+    // B or above, from a renewal x in [B - heights, B - 1] with a height of at least B - x.
+    long double ever = 0, drop = 0;
+    const std::uint64_t first = bankroll > heights ? bankroll - heights : 0;
+    const auto reach_bankroll_from = [&](std::uint64_t level, long double u) {
+        const std::uint64_t need = bankroll - level;  // the least height that reaches the bankroll
+        ever += u * at_least[need];
+        drop += u * (static_cast<long double>(level) * at_least[need] + moment[need]);  // E[x + H; H >= need]
+    };
+    // u(x) = sum over h of (q/s) eta^(M-h) u(x-h) = (q/s) eta^M * sum of eta^-h u(x-h): a sum
+    // over the last `heights` levels, each weighted by (1/eta)^age.
+    const long double growth = 1 / eta;
+    if (static_cast<long double>(heights) * std::log(growth) > 10000) return std::nullopt;
+    aged_window_sum window(heights, growth);
+    const long double factor = ratio * std::pow(eta, static_cast<long double>(span));
+    window.push(1);
+    if (first == 0) reach_bankroll_from(0, 1);
+    // u settles into a geometric sequence u(x) = c gamma^x as the other roots of its
+    // recurrence die away, gamma from its equation (1 when ruin is certain, with c = 1/E[H]
+    // as the renewal theorem has it). Once u(x) / gamma^x has held to 2^-45 over two whole
+    // windows, the rest is that sequence.
+    const bool certain = odds.against_player > 0;
+    const long double gamma = certain ? 1 : decay_of_renewal(odds);
+    const long double log_gamma = std::log(gamma);
+    const long double mean_height = moment[1];
+    std::uint64_t steady_run = 0;
+    long double run_log = 0;  // log(u(x) / gamma^x) where the steady run began
+    for (std::uint64_t x = 1; x < bankroll; ++x) {
+        const long double u = factor * window.sum();
+        window.push(u);
+        if (x >= first) reach_bankroll_from(x, u);
+        if (static_cast<double>(x) > work_budget) return std::nullopt;
+        if (x <= heights || u <= 0) continue;
+        const long double log_scaled = certain ? 0 : std::log(u) - static_cast<long double>(x) * log_gamma;
+        const long double off = certain ? std::fabs(u * mean_height - 1) : std::fabs(log_scaled - run_log);
+        if (steady_run == 0 || off > 0x1p-45L) {
+            steady_run = 1;
+            run_log = log_scaled;
+            continue;
+        }
+        if (++steady_run < 2 * (heights + 1)) continue;
+        const long double settled_log = certain ? -std::log(mean_height) : log_scaled;
+        for (std::uint64_t level = std::max(first, x + 1); level < bankroll; ++level)
+            reach_bankroll_from(level, std::exp(settled_log + static_cast<long double>(level) * log_gamma));
+        break;
+    }
+    return ruin_by_ladders{static_cast<double>(ever), static_cast<double>(drop)};
+}
+
+}  // namespace martingale::odds
