@@ -49,6 +49,27 @@ foreach(entry IN LISTS cases)
         string(APPEND failures "\n${header} with ${linked}: failed, but not for want of the header:\n${build_output}")
     endif()
 endforeach()
+
+# A header added to a library after configuring is found by the next build, with no
+# configuring by hand: the tiny project is configured to include it before it exists.
+set(build ${WORK}/added_header)
+file(REMOVE_RECURSE ${build})
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -G Ninja -S ${CMAKE_CURRENT_LIST_DIR}/fence_check -B ${build}
+            -DCMAKE_CXX_COMPILER=${CXX} -DMARTINGALE_SOURCE_DIR=${MARTINGALE_SOURCE_DIR}
+            -DHEADER=private_user/added.h -DLINKED=private_user
+    RESULT_VARIABLE configured OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output)
+if(NOT configured EQUAL 0)
+    string(APPEND failures "\nadded header: the tiny project did not configure:\n${configure_output}")
+else()
+    file(WRITE ${build}/own/private_user/added.h "int added();\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target includer
+                    RESULT_VARIABLE built OUTPUT_VARIABLE build_output ERROR_VARIABLE build_output)
+    if(NOT built EQUAL 0)
+        string(APPEND failures "\na header added after configuring is not found by the next build:\n${build_output}")
+    endif()
+endif()
+
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
