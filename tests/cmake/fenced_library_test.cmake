@@ -70,6 +70,27 @@ else()
     endif()
 endif()
 
+# A folder dropped from a library takes its headers out of the library's include folder at
+# the next configuring, though they are still in the sources.
+set(build ${WORK}/dropped_folder)
+file(REMOVE_RECURSE ${build})
+foreach(with_extra ON OFF)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -G Ninja -S ${CMAKE_CURRENT_LIST_DIR}/fence_check -B ${build}
+                -DCMAKE_CXX_COMPILER=${CXX} -DMARTINGALE_SOURCE_DIR=${MARTINGALE_SOURCE_DIR}
+                -DHEADER=private_user/extra/more.h -DLINKED=private_user -DWITH_EXTRA=${with_extra}
+        RESULT_VARIABLE configured OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target includer
+                    RESULT_VARIABLE built OUTPUT_VARIABLE build_output ERROR_VARIABLE build_output)
+    if(NOT configured EQUAL 0)
+        string(APPEND failures "\ndropped folder: the tiny project did not configure:\n${configure_output}")
+    elseif(with_extra AND NOT built EQUAL 0)
+        string(APPEND failures "\na header of a library's subfolder is not found:\n${build_output}")
+    elseif(NOT with_extra AND built EQUAL 0)
+        string(APPEND failures "\na header of a folder dropped from its library is still found")
+    endif()
+endforeach()
+
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
