@@ -1,6 +1,6 @@
 # The tests of the Windows build: the code shared with POSIX systems, the Windows side
-# of standard output against a stand-in for the system, and martingale.exe run end to
-# end. Cross-compiled, they run under wine.
+# of standard output against a stand-in for the system, and martingale.exe and
+# martingale-lines.exe run end to end. Cross-compiled, they run under wine.
 if(CMAKE_CROSSCOMPILING)
     if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
         if(MARTINGALE_REQUIRE_TOOLS)
@@ -28,11 +28,14 @@ add_executable(martingale_windows_tests
     program/windows/started_program.cpp
     reporting/windows/write_loop_test.cpp
     reporting/vocabulary/windows/write_result_text_test.cpp
+    tools/martingale_lines/windows/answers_test.cpp
 )
 target_link_libraries(martingale_windows_tests PRIVATE martingale_test_headers martingale_simulation martingale_reporting_system
-                                                      martingale_warnings GTest::gtest_main)
-target_compile_definitions(martingale_windows_tests PRIVATE MARTINGALE_PROGRAM="$<TARGET_FILE:martingale>")
-add_dependencies(martingale_windows_tests martingale)
+                                                      martingale_lines_core martingale_warnings GTest::gtest_main)
+target_compile_definitions(martingale_windows_tests PRIVATE MARTINGALE_PROGRAM="$<TARGET_FILE:martingale>"
+                                                           MARTINGALE_LINES_PROGRAM="$<TARGET_FILE:martingale-lines>"
+                                                           MARTINGALE_VERSION="${PROJECT_VERSION}")
+add_dependencies(martingale_windows_tests martingale martingale-lines)
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()

@@ -57,7 +57,8 @@ struct reading {
     asked what = asked::run;
     // When refused, what is wrong, in words, with every argument it quotes shown through
     // shown_argument(): "unknown option: --colour", "--every needs a value",
-    // "--every given twice", "--help takes no value".
+    // "--every given twice", "--help takes no value". Empty otherwise, even when the help
+    // or the version wins over a fault.
     std::string refusal;
     std::vector<given_option> options;  // in the order given, each at most once
     std::vector<std::string> operands;  // in the order given

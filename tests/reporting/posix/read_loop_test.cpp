@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -88,6 +90,31 @@ TEST(ReadSome, WaitsForANonBlockingDescriptorUntilItHasData) {
     std::array<char, 64> room{};
     const read_result got = read_some(ends.read_end, room);
     writer.join();
+    EXPECT_EQ(got, (read_result{4, 0}));
+    EXPECT_EQ(std::string(room.data(), 4), "late");
+}
+
+// A signal caught without SA_RESTART interrupts a read that waits: the read is made again,
+// and gives what comes after.
+TEST(ReadSome, RepeatsAReadThatASignalInterrupts) {
+    pipe_pair ends;
+    ASSERT_GE(ends.read_end, 0);
+    struct sigaction caught {};
+    caught.sa_handler = +[](int) {};
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &caught, &previous), 0);
+    const pthread_t reader = pthread_self();
+    std::thread interrupter([&] {
+        for (int signals = 0; signals < 10; ++signals) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            pthread_kill(reader, SIGUSR1);
+        }
+        (void)!write(ends.write_end, "late", 4);
+    });
+    std::array<char, 64> room{};
+    const read_result got = read_some(ends.read_end, room);
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
     EXPECT_EQ(got, (read_result{4, 0}));
     EXPECT_EQ(std::string(room.data(), 4), "late");
 }

@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -161,6 +163,26 @@ TEST(WriteFullyAt, CarriesTheSystemsCodeOfAFailure) {
     EXPECT_EQ(write_fully_at(ends[1], "XYZ", 0), (write_result{write_outcome::failed, ESPIPE}));
     close(ends[0]);
     close(ends[1]);
+}
+
+// Past a file size limit, pwrite() takes the bytes that fit and the next call fails: the rest
+// is tried where the first call stopped, so the failure is seen and the bytes that went
+// through are not written over.
+TEST(WriteFullyAt, GoesOnWhereAWriteCutShortStopped) {
+    scratch_file file;
+    ASSERT_GE(file.fd, 0);
+    ASSERT_EQ(write(file.fd, "abcdefgh", 8), 8);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit lowered = limit;
+    lowered.rlim_cur = 10;
+    const auto file_size_signal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    const write_result result = write_fully_at(file.fd, "XYZ", 8);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, file_size_signal);
+    EXPECT_EQ(result, (write_result{write_outcome::failed, EFBIG}));
+    EXPECT_EQ(contents(file.fd), "abcdefghXY");
 }
 
 }  // namespace

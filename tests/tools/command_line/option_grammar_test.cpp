@@ -49,7 +49,11 @@ struct grammar_case {
 void check(const std::vector<grammar_case>& cases) {
     for (const grammar_case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        EXPECT_EQ(summary(read_arguments(table, c.arguments)), c.read);
+        const reading r = read_arguments(table, c.arguments);
+        EXPECT_EQ(summary(r), c.read);
+        if (r.what != asked::refused) {
+            EXPECT_EQ(r.refusal, "") << "a refusal left over where none is given";
+        }
     }
 }
 

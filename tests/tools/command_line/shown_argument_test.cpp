@@ -52,7 +52,8 @@ TEST(ShownArgument, ShowsEveryKindOfArgumentSafely) {
          "\"\\xc2\\x9b2J\""},
         {"\xc2\x80", "\"\\xc2\\x80\""},
         {"\xc2\x9f", "\"\\xc2\\x9f\""},
-        // Bytes that are no UTF-8: alone, cut short, overlong, a surrogate, past U+10FFFF.
+        // Bytes that are no UTF-8: alone, cut short, a lead byte where a continuation should
+        // be, overlong, a surrogate (the first and the last), past U+10FFFF.
         {"\x9b"
          "2J",
          "\"\\x9b2J\""},
@@ -61,9 +62,11 @@ TEST(ShownArgument, ShowsEveryKindOfArgumentSafely) {
         {"\xc3", "\"\\xc3\""},
         {"\xe2\x82", "\"\\xe2\\x82\""},
         {"\xe2\x82x", "\"\\xe2\\x82x\""},
+        {"\xc3\xc3\xa9", "\"\\xc3\xc3\xa9\""},
         {"\xc0\xaf", "\"\\xc0\\xaf\""},
         {"\xe0\x80\xaf", "\"\\xe0\\x80\\xaf\""},
         {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},
+        {"\xed\xbf\xbf", "\"\\xed\\xbf\\xbf\""},
         {"\xf4\x90\x80\x80", "\"\\xf4\\x90\\x80\\x80\""},
         {"\xf5\x80\x80\x80", "\"\\xf5\\x80\\x80\\x80\""},
         // Too long: its first characters in quotes, then how long it is.

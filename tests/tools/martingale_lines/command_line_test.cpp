@@ -133,6 +133,7 @@ TEST(LinesCommandLine, EveryRefusalNamesWhatIsWrong) {
         {{"--every", "2", "--every", "3", "1"}, "--every given twice"},
         {{"--ruin", "2", "--ruin", "3"}, "--ruin given twice"},
         {{"--ruin", "2", "1"}, "--ruin takes no other argument"},
+        {{"--ruin", "0", "1"}, "B must be at least 1"},
         {{"--ruin", "2", "--every", "3"}, "--ruin takes no other argument"},
         {{"1", "2", "3"}, "unexpected argument: 3"},
     };
