@@ -1,6 +1,9 @@
 #include "martingale_odds/output/table_cells.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "martingale_odds/output/number_text.h"
 
 namespace martingale::odds {
 namespace {
@@ -8,6 +11,17 @@ namespace {
 table_cell whole(std::uint64_t value) { return {table_cell::kind::whole, value, 0, {}}; }
 table_cell number(double value) { return {table_cell::kind::number, 0, value, {}}; }
 table_cell text(std::string value) { return {table_cell::kind::text, 0, 0, std::move(value)}; }
+// A chance: a number where its double holds it, else written from its logarithm (a number
+// still), or the text "< 1e-308" where only that bound is known.
+table_cell chance_cell(const chance& c) {
+    if (c.log10) {
+        return {table_cell::kind::written, 0, 0, chance_text(c)};
+    }
+    if (c.below_double && c.value < std::numeric_limits<double>::min()) {
+        return text(chance_text(c));
+    }
+    return number(c.value);
+}
 table_cell infinite() { return {table_cell::kind::infinite, 0, 0, {}}; }
 
 template <class value_type, class cell_of>
@@ -53,14 +67,17 @@ std::vector<keyed_cell> row_cells(const answer_row& row, const answer_rows& all)
         {"rule", bankroll ? text(rules.rule == ruin_rule::drawdown ? "drawdown" : "cover") : table_cell{}},
         {"series", optional_cell(rules.series, whole)},
         {"target", bankroll ? optional_cell(rules.target, whole) : table_cell{}},
-        {"series_lost", number(exact.series_lost)},
+        {"series_lost", chance_cell({exact.series_lost, exact.series_lost_log10})},
         {"mean_gain", number(exact.mean_gain)},
-        {"ruin_within", optional_cell(exact.ruin_within, number)},
+        {"ruin_within", exact.ruin_within
+                            ? chance_cell({*exact.ruin_within, exact.ruin_within_log10, exact.ruin_within_below_double})
+                            : table_cell{}},
         {"median_series_to_ruin", quantile_cell(exact.median_series_to_ruin)},
         {"quantile_90_series_to_ruin", quantile_cell(exact.quantile_90_series_to_ruin)},
         {"quantile_99_series_to_ruin", quantile_cell(exact.quantile_99_series_to_ruin)},
         {"mean_series_to_ruin", mean_cell(exact.mean_series_to_ruin)},
-        {"target_first", optional_cell(exact.target_first, number)},
+        {"target_first",
+         exact.target_first ? chance_cell({*exact.target_first, exact.target_first_log10}) : table_cell{}},
         {"mean_series_to_end", optional_cell(exact.mean_series_to_end, number)},
         {"risk", row.smallest_bankroll ? optional_cell(all.risk, number) : table_cell{}},
         {"smallest_bankroll", optional_cell(row.smallest_bankroll, whole)},

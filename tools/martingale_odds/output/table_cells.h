@@ -17,6 +17,7 @@ struct table_cell {
         text,      // a string
         infinite,  // a mean or median that is not finite
         beyond,    // a series past the last one searched, `whole`
+        written,   // a figure already written out in `text`: a chance beyond a double's range
     };
     kind what = kind::absent;
     std::uint64_t whole = 0;

@@ -21,6 +21,8 @@ std::string csv_field(const table_cell& cell) {
             return "infinite";
         case table_cell::kind::beyond:
             return std::string(">").append(std::to_string(cell.whole));
+        case table_cell::kind::written:
+            return cell.text;
         case table_cell::kind::text:
             break;
     }
@@ -69,6 +71,8 @@ std::string json_members(const keyed_cell& keyed) {
             return key + number_text(cell.number);
         case table_cell::kind::text:
             return key + json_string(cell.text);
+        case table_cell::kind::written:
+            return key + cell.text;
         case table_cell::kind::infinite:
             return key + "null, " + json_string(keyed.key + "_infinite") + ": true";
         case table_cell::kind::beyond:

@@ -22,9 +22,9 @@ private:
     std::string text_;
 };
 
-std::string probability_text(double probability) {
-    return probability > 0 ? number_text(probability) + " (" + one_in_text(probability) + ")"
-                           : number_text(probability);
+std::string probability_text(const chance& c) {
+    const std::string one_in = one_in_text(c);
+    return one_in.empty() ? chance_text(c) : chance_text(c) + " (" + one_in + ")";
 }
 
 std::string series_count(std::uint64_t series) { return std::to_string(series) + " series"; }
@@ -97,12 +97,13 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
     if (rules.bankroll && rules.target) {
         block.line("target", std::string("+").append(std::to_string(*rules.target)).append(" units"));
     }
-    block.line("series lost", probability_text(exact.series_lost));
+    block.line("series lost", probability_text({exact.series_lost, exact.series_lost_log10}));
     estimate_line(block, row, "series_lost");
     block.line("mean gain", number_text(exact.mean_gain) + " units a series");
     estimate_line(block, row, "mean_gain");
     if (exact.ruin_within) {
-        block.line("ruined within " + series_count(*rules.series), probability_text(*exact.ruin_within));
+        block.line("ruined within " + series_count(*rules.series),
+                   probability_text({*exact.ruin_within, exact.ruin_within_log10, exact.ruin_within_below_double}));
         estimate_line(block, row, "ruin_within");
     }
     if (exact.median_series_to_ruin) {
@@ -122,7 +123,7 @@ std::string row_text(const answer_row& row, const answer_rows& all) {
         estimate_line(block, row, "mean_series_to_ruin");
     }
     if (exact.target_first) {
-        block.line("target first", probability_text(*exact.target_first));
+        block.line("target first", probability_text({*exact.target_first, exact.target_first_log10}));
         estimate_line(block, row, "target_first");
     }
     if (exact.mean_series_to_end) {

@@ -224,7 +224,7 @@ TEST(OddsForms, NumbersHaveTenSignificantDigitsAndTinyOnesStay) {
         {1.0 / 3, "0.3333333333", "1 in 3"},
         {0.3, "0.3", "1 in 3.333"},
         {3.2e-250, "3.2e-250", "1 in 3.125e+249"},
-        {5e-324, "4.940656458e-324", "1 in inf"},
+        {5e-324, "4.940656458e-324", "1 in 2.024e+323"},
         {1, "1", "1 in 1"},
         {1e-16, "1e-16", "1 in 1e+16"},
         {1e-14, "1e-14", "1 in 100000000000000"},
@@ -236,6 +236,52 @@ TEST(OddsForms, NumbersHaveTenSignificantDigitsAndTinyOnesStay) {
         EXPECT_EQ(one_in_text(f.value), f.one_in);
     }
     EXPECT_EQ(number_text(-0.0), "0");
+}
+
+TEST(OddsForms, AChanceBeyondADoublesRangeIsWrittenFromItsLogarithmNeverAsZero) {
+    struct case_of_chance {
+        chance given;
+        std::string text;
+        std::string one_in;
+    };
+    const std::vector<case_of_chance> cases{
+        // 2^-1000000000: all of a flat bettor's 10^9 series lost; 6 digits are true there.
+        {{0, -301029995.6639812, false}, "2.1678e-301029996", "1 in 4.613e+301029995"},
+        // Digits as a double's logarithm holds them: 10 at -400.
+        {{0, -400.25, false}, "5.623413252e-401", "1 in 1.778e+400"},
+        // A mantissa that rounds up to 10 moves the exponent on.
+        {{0, -1000.0000000000001, false}, "1e-1000", "1 in 1e+1000"},
+        {{0, std::nullopt, true}, "< 1e-308", ""},
+        {{0.25, std::nullopt, true}, "0.25", "1 in 4"},
+        {{0.0009765625, std::nullopt, false}, "0.0009765625", "1 in 1024"},
+        {{0, std::nullopt, false}, "0", ""},
+    };
+    for (const case_of_chance& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(chance_text(c.given), c.text);
+        EXPECT_EQ(one_in_text(c.given), c.one_in);
+    }
+}
+
+TEST(OddsForms, ATinyChanceStaysANumberInEveryForm) {
+    answer_rows answers;
+    answer_row flat;
+    flat.rules = {fair_chance(), 1, 1000000000, 1000000000, std::nullopt, ruin_rule::drawdown};
+    flat.exact.series_lost = 0.5;
+    flat.exact.ruin_within = 0;
+    flat.exact.ruin_within_log10 = -301029995.6639812;
+    answers.rows.push_back(flat);
+    EXPECT_NE(text_form(answers).find("2.1678e-301029996 (1 in 4.613e+301029995)"), std::string::npos)
+        << text_form(answers);
+    const std::string json = json_form(answers);
+    EXPECT_NE(json.find("\"ruin_within\": 2.1678e-301029996"), std::string::npos) << json;
+    EXPECT_TRUE(json_checker::objects_of(json)) << json;
+    EXPECT_NE(csv_form(answers).find(",2.1678e-301029996,"), std::string::npos) << csv_form(answers);
+
+    answers.rows[0].exact.ruin_within_log10.reset();
+    answers.rows[0].exact.ruin_within_below_double = true;
+    EXPECT_NE(text_form(answers).find("< 1e-308\n"), std::string::npos) << text_form(answers);
+    EXPECT_NE(json_form(answers).find("\"ruin_within\": \"< 1e-308\""), std::string::npos);
 }
 
 }  // namespace
