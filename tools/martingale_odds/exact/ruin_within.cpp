@@ -13,6 +13,16 @@ namespace {
 
 constexpr double negligible = 0x1p-60;
 
+// The fair run's block of ratios is the whole cost of a long sum, and its loops are as wide
+// as the vectors: on x86-64 Linux it is built for AVX-512 and AVX2 beside the plain form, the
+// one for the processor chosen when the program loads. The operations are the same, each
+// rounded alike (no product is fused into an addition, see the build), so the bits are too.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define WIDE_VECTORS
+#endif
+
 // The simple walk: the capital moves +1 with chance s, -1 with chance q. A path that touches
 // -B and ends at x > -B is, reflected at its first touch, a path to -2B - x, whose weight is
 // that of the path times (q/s)^(x+B). So P(ruin by t) = P(X_t <= -B) + (q/s)^B P(X'_t < -B)
@@ -54,8 +64,8 @@ std::uint64_t anchor_interval(std::uint64_t span) {
 // largest exit's term: no other term is e^600 times larger (beta varies as a power of the
 // series left), while carried from an anchor a term may grow by far more than that over the
 // rising start of the run, and would overflow if it were taken relative to its own anchor.
-scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon, std::uint64_t from,
-                          std::uint64_t to, double scale) {
+WIDE_VECTORS scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
+                                       std::uint64_t from, std::uint64_t to, double scale) {
     const std::uint64_t span = odds.span;
     const std::uint64_t last = (horizon - 1 + bankroll) / span;  // L
     const auto log_term = [&](std::uint64_t k) {
