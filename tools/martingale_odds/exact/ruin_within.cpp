@@ -178,9 +178,23 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
     const double base = 1 - spanf * q;
     std::uint64_t j = delta < spanf ? top + 1 : top + 2;
     if (j > m) return std::log(base);
+    // The whole second sum is below (M - 1) P(K_m >= j), by Chernoff's bound below
+    // (M - 1) exp(-m D(j/m || q)) for j/m > q (D the relative entropy, one unit given away for
+    // its rounding): where that is below 2^-60 of the base, beta is the base.
+    const double share = static_cast<double>(j) / mm;
+    if (share > q && share < 1) {
+        const double entropy = share * std::log(share / q) + (1 - share) * std::log((1 - share) / s);
+        if (std::log(spanf - 1) + 1 - mm * entropy < std::log(negligible * base)) {
+            work += 1;
+            return std::log(base);
+        }
+    }
     const double first = log_pmf(odds, m, j);
     double weight = spanf * static_cast<double>(j) - mm;
     double sum = weight, term = weight;
+    // The rest is small against the whole of beta, the base included: base m / P(K_m = j) on
+    // the scale of the sum (infinite where the sum cannot matter, which stops it at once).
+    const double floor = base * mm * std::exp(-first);
     for (; j < m; ++j) {
         const double jj = static_cast<double>(j);
         const double ratio = (mm - jj) / (jj + 1) * q / s * (weight + spanf) / weight;
@@ -188,9 +202,21 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
         term *= ratio;
         sum += term;
         work += 1;
-        if (ratio < 1 && term * ratio < negligible * sum * (1 - ratio)) break;
+        if (ratio < 1 && term * ratio < negligible * (sum + floor) * (1 - ratio)) break;
     }
     return std::log(base + std::exp(first) * sum / mm);
+}
+
+double log_stays_below_start_bound(const series_odds& odds, std::uint64_t m) {
+    if (odds.against_player <= 0) return 0;
+    // Staying below 0 through m series ends below 0: M K_m < m, so K_m <= c, and by Chernoff's
+    // bound P(K_m <= a m) <= exp(-m D(a || q)) for a < q, D the relative entropy. One unit is
+    // given away, far more than the rounding of m D.
+    const double mm = static_cast<double>(m), q = odds.lost;
+    const double a = static_cast<double>((m - 1) / odds.span) / mm;
+    if (!(a < q)) return 0;
+    const double entropy = (a > 0 ? a * std::log(a / q) : 0) + (1 - a) * std::log((1 - a) / odds.won);
+    return std::min(0.0, 1 - mm * entropy);
 }
 
 std::optional<double> drawdown_log_ruin_within(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon,
@@ -319,14 +345,20 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
     // refusal is too).
     std::atomic<double> spent{work};
     const std::uint64_t first = lowest(), end = highest();
+    // A term whose bound, the exit times the bound on its beta, is below e^-48 of the largest
+    // term or of the tail over the number of terms is left out with its inner sum: all those
+    // left out together are below e^-48 of the answer.
+    const double left_out_below = std::max(scale, log_total) - 48 - std::log(static_cast<double>(end - first + 1));
     const scaled_sum summed = sum_in_chunks(first, end, 256, threads, [&](std::uint64_t a, std::uint64_t b) {
         scaled_sum piece;
         if (spent.load(std::memory_order_relaxed) > work_budget) return piece;
         double chunk_work = 0;
         for (std::uint64_t k = a; k <= b; ++k) {
             const double log_exit = log_pmf(odds, span * k - bankroll, k);
-            piece.add_log(log_exit + stays(k, chunk_work));
             chunk_work += 5;
+            if (log_exit + log_stays_below_start_bound(odds, horizon - (span * k - bankroll)) < left_out_below)
+                continue;
+            piece.add_log(log_exit + stays(k, chunk_work));
         }
         spent.fetch_add(chunk_work, std::memory_order_relaxed);
         return piece;

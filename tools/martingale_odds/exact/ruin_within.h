@@ -41,4 +41,8 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
 // log beta(m) (see above), for m >= 1.
 double log_stays_below_start(const series_odds& odds, std::uint64_t series, double& work);
 
+// An upper bound on log beta(m), at no cost: Chernoff's bound on ending below the start when
+// the game is against the player, 0 otherwise.
+double log_stays_below_start_bound(const series_odds& odds, std::uint64_t series);
+
 }  // namespace martingale::odds

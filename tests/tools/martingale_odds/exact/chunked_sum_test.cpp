@@ -57,9 +57,10 @@ TEST(RuinWithin, IsTheSameBitForBitOnAnyNumberOfThreads) {
         unsigned bets;
         std::uint64_t bankroll, horizon;
     } cases[] = {
-        {fair_chance(), 2, 1000, 100'000'000},    {fair_chance(), 6, 5000, 100'000'000},
-        {fair_chance(), 10, 1000, 1'000'000'000}, {{49, 100, "0.49"}, 3, 200, 1'000'000},
-        {{51, 100, "0.51"}, 3, 200, 1'000'000},
+        {fair_chance(), 2, 1000, 100'000'000},          {fair_chance(), 6, 5000, 100'000'000},
+        {fair_chance(), 10, 1000, 1'000'000'000},       {{49, 100, "0.49"}, 3, 200, 1'000'000},
+        {{51, 100, "0.51"}, 3, 200, 1'000'000},         {{501, 1000, "0.501"}, 2, 1000, 1'000'000'000},
+        {{499, 1000, "0.499"}, 2, 1000, 1'000'000'000}, {{51, 100, "0.51"}, 2, 1'000'000, 1'000'000'000},
     };
     for (const auto& c : cases) {
         const series_odds odds = series_odds_of(c.win, c.bets);

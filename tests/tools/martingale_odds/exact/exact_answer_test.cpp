@@ -137,6 +137,29 @@ TEST(RuinWithin, AgreesWithThePlainRecursionOverALongHorizon) {
     }
 }
 
+// Near a fair table the inner sums of beta are long, and two bounds cut them short: against
+// the player a term whose beta is bounded far below the answer is left out (the exits at the
+// start of a long horizon), in the player's favour beta is its base where the rest is bounded
+// below 2^-60 of it (the long stays). Both at work here, against the plain recursion.
+TEST(RuinWithin, AgreesWithThePlainRecursionNearAFairTable) {
+    const win_chance near_fair[] = {{499, 1000, "0.499"}, {501, 1000, "0.501"}, {49, 100, "0.49"},
+                                    {51, 100, "0.51"},    {45, 100, "0.45"},    {55, 100, "0.55"}};
+    const struct {
+        unsigned bets;
+        std::uint64_t bankroll;
+    } sizes[] = {{2, 10}, {2, 300}, {3, 10}, {3, 1000}};
+    for (const auto& win : near_fair) {
+        for (const auto& size : sizes) {
+            const table_rules rules = rules_of(win, size.bets, size.bankroll);
+            const auto plain = testing::plain_recursion(rules, 100'000);
+            for (const std::uint64_t t : {100ull, 3'000ull, 30'000ull, 100'000ull}) {
+                expect_probability(ruin_within(rules, t), plain.ruined[t],
+                                   named(rules) + " within " + std::to_string(t));
+            }
+        }
+    }
+}
+
 // For one bet a series the reflection principle and the sum over the last exit are two ways
 // to the same chance.
 TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
