@@ -1,16 +1,12 @@
 #pragma once
 
-#include <string>
+#include "reporting/vocabulary/wide_decimal.h"
 
 namespace martingale_lines {
 
-// Numbers past 64 bits: the series of the far lines and of a large bankroll's ruin, and the
-// true counts there.
-__extension__ using wide_unsigned = unsigned __int128;
-__extension__ using wide_signed = __int128;
-
-// In decimal, every digit and a '-' for a negative one: the stream library prints no 128-bit number.
-std::string decimal(wide_unsigned number);
-std::string decimal(wide_signed number);
+// The 128-bit numbers and their decimal form, as every part of the project writes them.
+using martingale::decimal;
+using martingale::wide_signed;
+using martingale::wide_unsigned;
 
 }  // namespace martingale_lines

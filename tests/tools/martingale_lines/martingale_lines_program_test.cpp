@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/finished_run.h"
 #include "tests/support/pipe_ends.h"
 #include "tests/support/read_with_deadline.h"
 #include "tests/support/stream_windows.h"
@@ -33,36 +34,7 @@ const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
 constexpr auto patience = std::chrono::seconds{120};  // for the sanitized build on a small, busy machine
 constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
 
-struct finished_run {
-    std::string output;
-    std::string errors;
-    int status = -1;
-};
-
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-
-// `program` run with `arguments` to its end, its standard output on `output_fd` (a pipe
-// read here when it is child_process::inherited).
-finished_run run_to_end(const std::string& program, const std::vector<std::string>& arguments, int output_fd) {
-    pipe_ends output;
-    pipe_ends errors;
-    const bool read_output = output_fd == child_process::inherited;
-    child_process command{program, arguments, plain_environment, read_output ? output.write : output_fd, errors.write};
-    output.close_write();
-    errors.close_write();
-    finished_run run;
-    if (read_output) {
-        run.output = read_until(output.read, everything, from_now(patience));
-    }
-    run.errors = read_until(errors.read, everything, from_now(patience));
-    const std::optional<int> status = command.wait_for(patience);
-    if (!status) {
-        ADD_FAILURE() << "still running after " << patience.count() << " s";
-        return run;
-    }
-    run.status = *status;
-    return run;
-}
 
 // The command run with `arguments` to its end, as run_to_end() runs it.
 finished_run run_lines(const std::vector<std::string>& arguments, int output_fd = child_process::inherited) {

@@ -29,9 +29,10 @@ namespace plot_capital {
 
 namespace {
 
-// gnuplot's first line of complaint, trimmed, for a one-line message. Before the reason
-// gnuplot echoes the failing command ("gnuplot> ...") and a caret under it: neither says
-// what went wrong, so both are passed over.
+// gnuplot's first line of complaint, trimmed, for a one-line message, shown as every
+// argument is (control bytes escaped, a long line cut), so that it cannot act on the terminal.
+// Before the reason gnuplot echoes the failing command ("gnuplot> ...") and a caret under it:
+// neither says what went wrong, so both are passed over.
 std::string first_message(std::string_view errors) {
     while (!errors.empty()) {
         const auto newline = errors.find('\n');
@@ -43,7 +44,7 @@ std::string first_message(std::string_view errors) {
         const auto start = text.find_first_not_of(' ');
         const bool echo = text.starts_with("gnuplot> ") || text.find_first_not_of(" ^") == std::string_view::npos;
         if (start != std::string_view::npos && !echo) {
-            return std::string{text.substr(start)};
+            return shown_name(text.substr(start));
         }
     }
     return "no message";

@@ -4,24 +4,12 @@
 
 #include "plot_capital/vocabulary/bankroll_rule.h"
 #include "plot_capital/vocabulary/chart_error.h"
+#include "reporting/vocabulary/wide_decimal.h"
 #include "simulation/kernels/block_kernel_choice.h"
 #include "simulation/period/bankroll_ruin.h"
 #include "simulation/period/period_engine.h"
 
 namespace plot_capital {
-
-namespace {
-
-std::string decimal(martingale::wide_series_number number) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(number % 10)));
-        number /= 10;
-    } while (number != 0);
-    return digits;
-}
-
-}  // namespace
 
 static_assert(largest_bankroll == static_cast<std::int64_t>(martingale::largest_bankroll));
 
@@ -39,7 +27,7 @@ std::optional<path_ruin> ruin_on_the_path(std::int64_t drawdown) {
         return std::nullopt;
     }
     path_ruin found;
-    found.series_number = decimal(ruin->series_number);
+    found.series_number = martingale::decimal(ruin->series_number);
     if (ruin->series_number <= UINT64_MAX) {
         found.series_in_64_bits = static_cast<std::uint64_t>(ruin->series_number);
     }

@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/finished_run.h"
 
 namespace martingale::odds {
-
-// The built martingale-odds run to its end, as a test sees it.
-struct finished_run {
-    std::string output;
-    std::string errors;
-    int status = -1;  // the wait status
-    int exit_code = -1;
-};
 
 // Runs `program` (martingale-odds unless given) with `arguments`, its standard output on
 // `output_fd`, or read through a pipe when that is child_process::inherited. Bounded in time.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "reporting/vocabulary/wide_decimal.h"
+
 namespace martingale::odds {
 namespace {
 
@@ -30,15 +32,6 @@ std::string lines_ruin_series(std::uint64_t bankroll) {
     }
     const std::size_t start = at + 9;
     return output.substr(start, output.find('\n', start) - start);
-}
-
-std::string decimal(wide_series_number number) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(number % 10)));
-        number /= 10;
-    } while (number != 0);
-    return digits;
 }
 
 class GeneratorPath : public testing::Test {

@@ -380,6 +380,16 @@ TEST_F(PlotCapital, GnuplotsComplaintInPiecesIsKeptWhole) {
     EXPECT_EQ(result.err, "plot-capital: gnuplot failed (exit status 1): the reason\n");
 }
 
+// gnuplot's complaint reaches the terminal as every argument does: a control byte in it is
+// escaped, so that it can neither clear the screen nor break the message.
+TEST_F(PlotCapital, GnuplotsComplaintCannotActOnTheTerminal) {
+    const std::string path = fake_gnuplot(
+        directory / "bin", "cat >/dev/null; printf 'bad \\033[2J\\033]0;title\\007 reason\\n' >&2; exit 1");
+    const tool_result result = run(fixture(), {}, {path});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "plot-capital: gnuplot failed (exit status 1): \"bad \\x1b[2J\\x1b]0;title\\x07 reason\"\n");
+}
+
 // A child that gnuplot leaves running with its standard error open does not hold the tool:
 // gnuplot's end is its own.
 TEST_F(PlotCapital, AChildOfGnuplotThatKeepsItsStandardErrorDoesNotHoldTheTool) {

@@ -1,8 +1,17 @@
-#include "tools/martingale_lines/wide_decimal.h"
+#pragma once
 
-namespace martingale_lines {
+#include <string>
 
-std::string decimal(wide_unsigned number) {
+namespace martingale {
+
+// Numbers past 64 bits: the series of far lines and of a large bankroll's ruin, and the true
+// tallies there.
+__extension__ using wide_unsigned = unsigned __int128;
+__extension__ using wide_signed = __int128;
+
+// In decimal, every digit and a '-' for a negative one: the stream library prints no 128-bit
+// number.
+inline std::string decimal(wide_unsigned number) {
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(number % 10)));
@@ -11,7 +20,7 @@ std::string decimal(wide_unsigned number) {
     return digits;
 }
 
-std::string decimal(wide_signed number) {
+inline std::string decimal(wide_signed number) {
     // The magnitude as an unsigned number, so that the lowest has one too.
     const auto magnitude =
         number < 0 ? wide_unsigned{0} - static_cast<wide_unsigned>(number) : static_cast<wide_unsigned>(number);
@@ -21,4 +30,4 @@ std::string decimal(wide_signed number) {
     return text;
 }
 
-}  // namespace martingale_lines
+}  // namespace martingale
