@@ -19,12 +19,21 @@ win_chance chance_numbered(std::int64_t which) {
             return fair_chance();
         case 1:
             return single_zero_chance();
+        case 3:
+            return {499, 1000, "0.499"};
+        case 4:
+            return {501, 1000, "0.501"};
+        case 5:
+            return {49, 100, "0.49"};
+        case 6:
+            return {51, 100, "0.51"};
         default:
             return double_zero_chance();
     }
 }
 
-// Arguments: the chance (0 fair, 1 single-zero, 2 double-zero), bets, bankroll, horizon.
+// Arguments: the chance (0 fair, 1 single-zero, 2 double-zero, 3 to 6 near fair: 0.499,
+// 0.501, 0.49, 0.51), bets, bankroll, horizon.
 void ruin_within_horizon(benchmark::State& state) {
     table_rules rules;
     rules.win = chance_numbered(state.range(0));
@@ -104,6 +113,9 @@ BENCHMARK(whole_answer)
     ->Args({1, 20, 1'000'000'000, 0})
     ->Args({1, 10, 1'000'000'000, 1'000'000'000})
     ->ArgsProduct({{0, 1}, {1, 2, 6, 10, 20}, {1'000, 1'000'000'000}, {1'000'000'000}})
+    ->ArgsProduct({{0}, {3, 4, 5}, {1'000}, {1'000'000'000}})
+    ->ArgsProduct({{3, 4}, {2}, {1'000}, {1'000'000'000}})
+    ->ArgsProduct({{5, 6}, {2, 3}, {1'000'000}, {1'000'000'000}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
