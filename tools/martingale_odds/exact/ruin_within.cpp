@@ -1,6 +1,7 @@
 #include "ruin_within.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -54,6 +55,14 @@ constexpr std::uint64_t largest_run_span = 32;
 constexpr double largest_run = 3e8;
 constexpr std::uint64_t run_chunk = 4096;  // terms a thread takes at a time, a multiple of every anchor interval
 
+// 0, 1, ..., 255 as doubles, read rather than converted so that the block's loops are wide:
+// the wide vectors of the plain AVX-512 set have no conversion from 64-bit integers.
+constexpr std::array<double, 256> block_steps = [] {
+    std::array<double, 256> steps{};
+    for (std::size_t j = 0; j < steps.size(); ++j) steps[j] = static_cast<double>(j);
+    return steps;
+}();
+
 std::uint64_t anchor_interval(std::uint64_t span) {
     std::uint64_t interval = 256;
     while (interval * (2 * span + 4) > 8192) interval /= 2;
@@ -94,7 +103,7 @@ WIDE_VECTORS scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t ba
         const double n0 = static_cast<double>(horizon - 1 - (span * block - bankroll));
         const double x0 = static_cast<double>(last - block);
         for (std::uint64_t j = 0; j < count; ++j) {
-            const double jj = static_cast<double>(j);
+            const double jj = block_steps[j];
             kk[j] = k0 + jj;
             r[j] = r0 + m * jj;
             n[j] = n0 - m * jj;
