@@ -168,17 +168,24 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
     const double spanf = static_cast<double>(span);
     if (odds.against_player > 0) {
         // sum over j <= c of (m - M j)/m P(K_m = j), from j = c down: every term positive.
+        // A term is its chance, carried by the ratio of the chances, times its weight m - M j:
+        // one division a term. With r the chances' ratio and w, w' the weights before and at
+        // this term, the terms' ratio is r w' / w, and the rest is below term rho / (1 - rho)
+        // (the ratios only fall), tested multiplied through by w.
         const double first = log_pmf(odds, m, top);
-        double sum = delta, term = delta;
+        const double odds_ratio = s / q;
+        double sum = delta, chance = 1, weight = delta;
         for (std::uint64_t j = top; j > 0; --j) {
             const double jj = static_cast<double>(j);
-            const double weight =
-                (delta + spanf * static_cast<double>(top - j + 1)) / (delta + spanf * static_cast<double>(top - j));
-            const double ratio = jj / (mm - jj + 1) * s / q * weight;
-            term *= ratio;
+            const double ratio = jj / (mm - jj + 1) * odds_ratio;
+            const double next = weight + spanf;
+            chance *= ratio;
+            const double term = chance * next;
             sum += term;
             work += 1;
-            if (ratio < 1 && term * ratio < negligible * sum * (1 - ratio)) break;
+            const double scaled = ratio * next;  // rho w
+            if (scaled < weight && term * scaled < negligible * sum * (weight - scaled)) break;
+            weight = next;
         }
         return first + std::log(sum / mm);
     }
