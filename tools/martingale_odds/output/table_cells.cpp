@@ -39,7 +39,7 @@ table_cell quantile_cell(const std::optional<ruin_quantile>& quantile) {
         case ruin_quantile::kind::never:
             return infinite();
         case ruin_quantile::kind::beyond:
-            return {table_cell::kind::beyond, largest_quantile_series, 0, {}};
+            return {table_cell::kind::beyond, quantile->series, 0, {}};
     }
     return {};
 }

@@ -46,7 +46,7 @@ std::string quantile_text(const ruin_quantile& quantile) {
         case ruin_quantile::kind::never:
             return "never: fewer players than that are ever ruined";
         case ruin_quantile::kind::beyond:
-            return "beyond series " + std::to_string(largest_quantile_series);
+            return "beyond series " + std::to_string(quantile.series);
     }
     return {};
 }

@@ -44,7 +44,7 @@ answer_rows fixed_answers() {
     cover.rules = {win_chance{486, 1000, "0.486"}, 10, 2000, std::nullopt, 50, ruin_rule::cover};
     cover.exact.series_lost = 0.0013;
     cover.exact.mean_gain = -0.33;
-    cover.exact.median_series_to_ruin = ruin_quantile{ruin_quantile::kind::beyond, 0};
+    cover.exact.median_series_to_ruin = ruin_quantile{ruin_quantile::kind::beyond, 524288};
     cover.exact.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, 1234.5};
     cover.exact.target_first = 0.98;
     cover.exact.mean_series_to_end = 51.5;
@@ -80,7 +80,7 @@ TEST(OddsForms, TextIsLabelledLinesWithTheExactFigures) {
         "target                      +50 units\n"
         "series lost                 0.0013 (1 in 769)\n"
         "mean gain                   -0.33 units a series\n"
-        "median series of ruin       beyond series 1000000000000\n"
+        "median series of ruin       beyond series 524288\n"
         "mean series of ruin         1234.5\n"
         "target first                0.98 (1 in 1.02)\n"
         "mean series to end          51.5 series\n"
@@ -126,7 +126,7 @@ TEST(OddsForms, JsonIsOneObjectPerRuleSetWithTheKeysThatApply) {
     EXPECT_EQ(cover.at("rule"), "\"cover\"");
     EXPECT_EQ(cover.at("target"), "50");
     EXPECT_EQ(cover.at("median_series_to_ruin"), "null");
-    EXPECT_EQ(cover.at("median_series_to_ruin_beyond"), "1000000000000");
+    EXPECT_EQ(cover.at("median_series_to_ruin_beyond"), "524288");
     EXPECT_EQ(cover.at("mean_series_to_ruin"), "1234.5");
     EXPECT_EQ(cover.at("target_first"), "0.98");
     EXPECT_EQ(cover.at("mean_series_to_end"), "51.5");
@@ -209,7 +209,7 @@ TEST(OddsForms, CsvHasTheSameColumnsAsTheJson) {
     EXPECT_EQ(table[2], "");   // no bankroll
     EXPECT_EQ(table[20], "");  // no players
     const std::vector<std::string> cover = split(lines[3]);
-    EXPECT_EQ(cover[9], ">1000000000000");
+    EXPECT_EQ(cover[9], ">524288");
     EXPECT_EQ(cover[13], "0.98");
 }
 
