@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "martingale_odds/exact/exact_answer.h"
+#include "martingale_odds/exact/ruin_within.h"
+#include "martingale_odds/exact/series_odds.h"
 
 namespace martingale::odds {
 namespace {
@@ -50,29 +52,38 @@ TEST(TinyChance, RuinWithinIsGivenByItsLogarithm) {
         table_rules rules;
         double log10;
     } cases[] = {
-        {rules_of(fair_chance(), 1, 1'000'000, 1'000'000), -1e6 * log10_2},
+        {rules_of(fair_chance(), 1, 100'000, 100'000), -1e5 * log10_2},
         {rules_of(fair_chance(), 1, 2990, 3000), static_cast<double>(reflected)},
         {rules_of(single_zero_chance(), 1, 5000, 5000), 5000 * log10_single_zero},
         {rules_of(fair_chance(), 2, 3 * 2000, 2000), -4000 * log10_2},
         {rules_of(single_zero_chance(), 2, 3 * 1000, 1000), 2000 * log10_single_zero},
         {rules_of(fair_chance(), 10, 1023 * 400, 400), -4000 * log10_2},
     };
+    // Through the sum itself: the whole answer's quantile searches would cost seconds here.
     for (const auto& c : cases) {
         const std::string where = c.rules.win.spelling + " bets " + std::to_string(c.rules.bets) + " within " +
                                   std::to_string(*c.rules.series);
-        const exact_answer answer = answered(c.rules);
-        ASSERT_TRUE(answer.ruin_within.has_value()) << where;
-        EXPECT_LT(*answer.ruin_within, 1e-300) << where;
-        ASSERT_TRUE(answer.ruin_within_log10.has_value()) << where;
+        const series_odds odds = series_odds_of(c.rules.win, c.rules.bets);
+        const auto log_ruined = drawdown_log_ruin_within(odds, *c.rules.bankroll, *c.rules.series);
+        ASSERT_TRUE(log_ruined.has_value()) << where;
         // 1e-9 relative on the chance itself.
-        EXPECT_NEAR(*answer.ruin_within_log10, c.log10, 4e-10 + 1e-16 * std::fabs(c.log10)) << where;
-        // One unit more cannot be lost in that many series: exactly 0, and no logarithm.
-        table_rules richer = c.rules;
-        richer.bankroll = *c.rules.bankroll + (c.rules.bets == 1 ? 11 : 1);
-        const exact_answer none = answered(richer);
-        EXPECT_EQ(none.ruin_within, 0.0) << where;
-        EXPECT_FALSE(none.ruin_within_log10.has_value()) << where;
+        EXPECT_NEAR(*log_ruined / std::log(10.0), c.log10, 4e-10 + 1e-16 * std::fabs(c.log10)) << where;
+        // One unit more cannot be lost in that many series: exactly 0.
+        const std::uint64_t richer = *c.rules.bankroll + (c.rules.bets == 1 ? 11 : 1);
+        EXPECT_EQ(drawdown_log_ruin_within(odds, richer, *c.rules.series), -HUGE_VAL) << where;
     }
+    // The whole answer carries the logarithm beside a double too small to hold the chance.
+    const table_rules flat = cases[0].rules;
+    const exact_answer answer = answered(flat);
+    ASSERT_TRUE(answer.ruin_within.has_value());
+    EXPECT_LT(*answer.ruin_within, 1e-300);
+    ASSERT_TRUE(answer.ruin_within_log10.has_value());
+    EXPECT_NEAR(*answer.ruin_within_log10, cases[0].log10, 4e-10 + 1e-16 * std::fabs(cases[0].log10));
+    table_rules richer = flat;
+    richer.bankroll = *flat.bankroll + 11;
+    const exact_answer none = answered(richer);
+    EXPECT_EQ(none.ruin_within, 0.0);
+    EXPECT_FALSE(none.ruin_within_log10.has_value());
     // A chance a double holds has no logarithm beside it.
     EXPECT_FALSE(answered(rules_of(fair_chance(), 1, 830, 830)).ruin_within_log10.has_value());
 }
