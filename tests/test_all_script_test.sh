@@ -201,6 +201,16 @@ expect "calls of .ci/run" "$(sed 's/$/ (CI=true)/' <<<"apt-get update -qq
 apt-get install -y -qq $expected_missing
 $(expected_steps)")" "$calls"
 
+# A list that has lost a package CI must have is refused before anything is installed.
+for required in qemu-user g++-mingw-w64-x86-64-posix wine wine64; do
+    grep -v "^$required " "$source_dir/.ci/packages" >"$scratch/repo/.ci/packages"
+    run .ci/run
+    expect "status of .ci/run without $required" 1 "$status"
+    expect "calls of .ci/run without $required" "" "$calls"
+    grep -q "lacks $required" <<<"$output" || fail ".ci/run without $required does not say so: $output"
+done
+cp "$source_dir/.ci/packages" "$scratch/repo/.ci/packages"
+
 # An unknown word, an empty one or one too many is a usage error that changes nothing.
 for arguments in "--install" "''" "--dry-run --bogus" "--dry-run --dry-run"; do
     eval "words=($arguments)"
