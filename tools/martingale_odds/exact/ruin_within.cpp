@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "binomial.h"
 #include "chunked_sum.h"
@@ -151,6 +153,59 @@ WIDE_VECTORS scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t ba
         run.sum += (sum[0] + sum[1]) + (sum[2] + sum[3]);
     }
     return run;
+}
+
+// Against the player (M q > 1), log beta(m) <= 1 - m D(c/m || q) (Chernoff's bound, see
+// log_stays_below_start_bound) with c/m <= 1/M < q, where D(. || q) falls: so log beta(m) <=
+// min(0, 1 - m D(1/M || q)), which is concave, and affine in k with m = H - (M k - B). Added
+// to the exit's log, concave in k, it is concave, so the k whose bound reaches `floor` are one
+// run: found by a search for the largest bound and one on each side of it for where it
+// crosses the floor. The terms outside are below the floor by the tighter bound too, which
+// is what leaves a term out, so the terms kept are the same as over first .. last. Empty when
+// no term reaches the floor.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> kept_run(const series_odds& odds, std::uint64_t bankroll,
+                                                                std::uint64_t horizon, std::uint64_t first,
+                                                                std::uint64_t last, double floor) {
+    const std::uint64_t span = odds.span;
+    const double share = 1 / static_cast<double>(span);
+    const double entropy = share * std::log(share / odds.lost) + (1 - share) * std::log((1 - share) / odds.won);
+    const auto bound = [&](std::uint64_t k) {
+        const std::uint64_t r = span * k - bankroll;
+        const double stay = std::min(0.0, 1 - static_cast<double>(horizon - r) * entropy);
+        return log_pmf(odds, r, k) + stay;
+    };
+    std::uint64_t from = first, to = last;
+    while (to - from > 2) {
+        const std::uint64_t a = from + (to - from) / 3, b = to - (to - from) / 3;
+        if (bound(a) < bound(b))
+            from = a + 1;
+        else
+            to = b;
+    }
+    std::uint64_t top = from;
+    for (std::uint64_t k = from + 1; k <= to; ++k)
+        if (bound(k) > bound(top)) top = k;
+    if (!(bound(top) >= floor)) return std::nullopt;
+    // The first k at or below top whose bound reaches the floor, and the last at or above it.
+    std::uint64_t below = first, reaching = top;
+    if (bound(first) >= floor) {
+        reaching = first;
+    } else {
+        while (reaching - below > 1) {
+            const std::uint64_t middle = below + (reaching - below) / 2;
+            (bound(middle) >= floor ? reaching : below) = middle;
+        }
+    }
+    std::uint64_t reached = top, beyond = last;
+    if (bound(last) >= floor) {
+        reached = last;
+    } else {
+        while (beyond - reached > 1) {
+            const std::uint64_t middle = reached + (beyond - reached) / 2;
+            (bound(middle) >= floor ? reached : beyond) = middle;
+        }
+    }
+    return std::pair{reaching, reached};
 }
 
 }  // namespace
@@ -365,20 +420,34 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
     // term or of the tail over the number of terms is left out with its inner sum: all those
     // left out together are below e^-48 of the answer.
     const double left_out_below = std::max(scale, log_total) - 48 - std::log(static_cast<double>(end - first + 1));
-    const scaled_sum summed = sum_in_chunks(first, end, 256, threads, [&](std::uint64_t a, std::uint64_t b) {
-        scaled_sum piece;
-        if (spent.load(std::memory_order_relaxed) > work_budget) return piece;
-        double chunk_work = 0;
-        for (std::uint64_t k = a; k <= b; ++k) {
-            const double log_exit = log_pmf(odds, span * k - bankroll, k);
-            chunk_work += 5;
-            if (log_exit + log_stays_below_start_bound(odds, horizon - (span * k - bankroll)) < left_out_below)
-                continue;
-            piece.add_log(log_exit + stays(k, chunk_work));
-        }
-        spent.fetch_add(chunk_work, std::memory_order_relaxed);
-        return piece;
-    });
+    // Against the player those left out are most of the terms over a long horizon, and finding
+    // them one by one costs about what the others do; the run of those that may be kept is
+    // found first, by searches on a looser bound that is concave in k (see kept_run), and only
+    // its chunks are summed. The chunks keep their places counted from `first`, so the sum is
+    // the same bit for bit as over all of them.
+    constexpr std::uint64_t afresh_chunk = 256;
+    std::uint64_t kept_first = first, kept_last = end;
+    if (odds.against_player > 0) {
+        const auto run = kept_run(odds, bankroll, horizon, first, end, left_out_below);
+        if (!run) return with_total(scaled_sum{});
+        kept_first = first + (run->first - first) / afresh_chunk * afresh_chunk;
+        kept_last = run->second;
+    }
+    const scaled_sum summed =
+        sum_in_chunks(kept_first, kept_last, afresh_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+            scaled_sum piece;
+            if (spent.load(std::memory_order_relaxed) > work_budget) return piece;
+            double chunk_work = 0;
+            for (std::uint64_t k = a; k <= b; ++k) {
+                const double log_exit = log_pmf(odds, span * k - bankroll, k);
+                chunk_work += 5;
+                if (log_exit + log_stays_below_start_bound(odds, horizon - (span * k - bankroll)) < left_out_below)
+                    continue;
+                piece.add_log(log_exit + stays(k, chunk_work));
+            }
+            spent.fetch_add(chunk_work, std::memory_order_relaxed);
+            return piece;
+        });
     if (spent.load() > work_budget) return std::nullopt;
     return with_total(summed);
 }

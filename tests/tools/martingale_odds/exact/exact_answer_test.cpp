@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -384,6 +385,26 @@ TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
     EXPECT_EQ(poor.median_series_to_ruin->what, ruin_quantile::kind::at);
     EXPECT_EQ(poor.median_series_to_ruin->series, 5u);
     EXPECT_EQ(poor.quantile_90_series_to_ruin->what, ruin_quantile::kind::never);
+}
+
+// At 0.499 with 6 bets and a billion units the sums near the law's bulk, some 8e10 series on,
+// pass their budget: each quantile is given as later than the last series known below its
+// share, and what the median's search knew (by the bound, without a sum) is known to the
+// later shares' too, so that their quantiles are no earlier than the median's.
+TEST(RuinLaw, AQuantileBeyondTheSumsIsNoEarlierThanOneBeforeIt) {
+    const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, 1'000'000'000));
+    const std::optional<ruin_quantile>* found[] = {&answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin,
+                                                   &answer.quantile_99_series_to_ruin};
+    std::uint64_t before = 0;
+    for (const auto* quantile : found) {
+        ASSERT_TRUE(quantile->has_value());
+        EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond);
+        EXPECT_GE((*quantile)->series, before);
+        before = (*quantile)->series;
+    }
+    // The mean, by Wald's identity from the ladder heights, is about 8.29e10: the median is
+    // beyond half of that, which the bound tells.
+    EXPECT_GT(answer.median_series_to_ruin->series, 40'000'000'000u);
 }
 
 // The chance of ruin ever when the game favours the player, against the plain recursion run
