@@ -31,8 +31,11 @@ std::optional<quantile_search::known_chance> quantile_search::chance_for(std::ui
     if (known.lower < known.upper) {
         known.upper = std::min(known.upper, std::exp(log_ruin_within_bound(odds_, bankroll_, series)));
         if (known.upper < share) return known;
-        known.lower = std::max(known.lower, std::exp(log_ruin_within_lower_bound(odds_, bankroll_, series)));
-        if (known.lower >= share) return known;
+        // With one bet a series the chance itself is two binomial tails, this one among them.
+        if (odds_.bets > 1) {
+            known.lower = std::max(known.lower, std::exp(log_ruin_within_lower_bound(odds_, bankroll_, series)));
+            if (known.lower >= share) return known;
+        }
     }
     ++sums_taken_;
     const auto chance = drawdown_ruin_within(odds_, bankroll_, series);

@@ -155,6 +155,79 @@ WIDE_VECTORS scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t ba
     return run;
 }
 
+// The sum of two sums, each brought to the larger scale.
+scaled_sum added(const scaled_sum& one, const scaled_sum& other) {
+    if (!(one.sum > 0)) return other;
+    if (!(other.sum > 0)) return one;
+    scaled_sum whole;
+    whole.scale = std::max(one.scale, other.scale);
+    whole.sum = one.sum * std::exp(one.scale - whole.scale) + other.sum * std::exp(other.scale - whole.scale);
+    return whole;
+}
+
+// In the player's favour (M q < 1) beta(m) = (1 - M q) + E[(M K_m/m - 1)^+], and the second
+// part is below (M - 1) P(K_m >= c + 1) <= (M - 1) exp(1 - m D(1/M || q)): Chernoff's bound as
+// in log_stays_below_start, as (c + 1)/m >= 1/M > q and D(. || q) rises beyond q, one unit given
+// away for its rounding. The series m from which that is below 2^-60 of the base, where beta is
+// its base: it only falls as m grows.
+double stays_at_base_from(const series_odds& odds) {
+    const double spanf = static_cast<double>(odds.span), share = 1 / spanf;
+    const double entropy = share * std::log(share / odds.lost) + (1 - share) * std::log((1 - share) / odds.won);
+    const double base = 1 - spanf * odds.lost;
+    return (std::log(spanf - 1) + 1 - std::log(negligible * base)) / entropy;
+}
+
+// The exits P(K_r = k), r = M k - B, k from .. to (from at an anchor), relative to e^scale,
+// that of the largest exit. From one k to the next
+//   exit(k+1)/exit(k) = q s^(M-1) prod_{i=1..M} (r+i) / ((k+1) prod_{i=1..M-1} (r-k+i)),
+// the factors taken eight pairs to one division (below 1e96 for horizons up to 10^12); set
+// afresh from the saddle-point form every exit_anchor_interval terms. A ratio takes at most
+// 2.25 M + 3 roundings beside that of q s^(M-1), good to a few units of 2^-53 as the
+// exponential of a logarithm below 40 in size; with the interval A chosen so that
+// A (3 M + 4) <= 8192, a term carried from its anchor is off by less than 1e-12.
+std::uint64_t exit_anchor_interval(std::uint64_t span) {
+    std::uint64_t interval = 256;
+    while (interval * (3 * span + 4) > 8192) interval /= 2;
+    return interval;
+}
+
+scaled_sum exit_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::uint64_t from, std::uint64_t to,
+                          double scale) {
+    const std::uint64_t span = odds.span, interval = exit_anchor_interval(span);
+    const double step = std::exp(odds.log_lost + static_cast<double>(span - 1) * odds.log_won);  // q s^(M-1)
+    scaled_sum run;
+    run.scale = scale;
+    for (std::uint64_t block = from; block <= to; block += interval) {
+        const std::uint64_t count = std::min(interval, to - block + 1);
+        const double exact = log_pmf(odds, span * block - bankroll, block);
+        if (exact - run.scale > 600) {
+            run.sum *= std::exp(run.scale - exact);
+            run.scale = exact;
+        }
+        double term = std::exp(exact - run.scale), sum = 0;
+        double r = static_cast<double>(span * block - bankroll), k = static_cast<double>(block);
+        for (std::uint64_t j = 0;; ++j) {
+            sum += term;
+            if (j + 1 == count) break;
+            double ratio = step, above = 1, below = k + 1;
+            for (std::uint64_t i = 1; i <= span; ++i) {
+                const double ii = static_cast<double>(i);
+                above *= r + ii;
+                if (i < span) below *= r - k + ii;
+                if (i % 8 == 0 || i == span) {
+                    ratio *= above / below;
+                    above = below = 1;
+                }
+            }
+            term *= ratio;
+            r += static_cast<double>(span);
+            k += 1;
+        }
+        run.sum += sum;
+    }
+    return run;
+}
+
 // Against the player (M q > 1), log beta(m) <= 1 - m D(c/m || q) (Chernoff's bound, see
 // log_stays_below_start_bound) with c/m <= 1/M < q, where D(. || q) falls: so log beta(m) <=
 // min(0, 1 - m D(1/M || q)), which is concave, and affine in k with m = H - (M k - B). Added
@@ -408,7 +481,12 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
             return fair_run_chunk(odds, bankroll, horizon, a, b, scale);
         }));
     }
-    if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
+    // In the player's favour beta is its base 1 - M q over the longer stays (see
+    // stays_at_base_from): there the terms are the exits times the base, and with few bets a
+    // series the exits are summed by their ratio (exit_run_chunk), the terms beyond afresh.
+    const bool base_run = odds.against_player < 0 && span <= largest_run_span;
+    if (!base_run &&
+        6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
         return std::nullopt;
     // Each term afresh: the chance of the exit times beta, whose own sum may be long near a
     // fair table. The work is counted across the threads; past the budget the chunks left
@@ -416,6 +494,22 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
     // refusal is too).
     std::atomic<double> spent{work};
     const std::uint64_t first = lowest(), end = highest();
+    std::uint64_t afresh_first = first;
+    scaled_sum at_base;
+    if (base_run) {
+        // m = H - (M k - B) >= settles for k up to (H + B - settles) / M.
+        const double room = static_cast<double>(horizon + bankroll) - std::ceil(stays_at_base_from(odds));
+        if (room >= static_cast<double>(span * first)) {
+            const std::uint64_t last_at_base = std::min(end, static_cast<std::uint64_t>(room) / span);
+            if (static_cast<double>(last_at_base - first + 1) > largest_run) return std::nullopt;
+            at_base = sum_in_chunks(first, last_at_base, run_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+                return exit_run_chunk(odds, bankroll, a, b, scale_exit);
+            });
+            at_base.scale += std::log(1 - static_cast<double>(span) * odds.lost);
+            afresh_first = last_at_base + 1;
+        }
+        if (afresh_first <= end && 6 * static_cast<double>(end - afresh_first + 1) > work_budget) return std::nullopt;
+    }
     // A term whose bound, the exit times the bound on its beta, is below e^-48 of the largest
     // term or of the tail over the number of terms is left out with its inner sum: all those
     // left out together are below e^-48 of the answer.
@@ -426,7 +520,7 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
     // its chunks are summed. The chunks keep their places counted from `first`, so the sum is
     // the same bit for bit as over all of them.
     constexpr std::uint64_t afresh_chunk = 256;
-    std::uint64_t kept_first = first, kept_last = end;
+    std::uint64_t kept_first = afresh_first, kept_last = end;
     if (odds.against_player > 0) {
         const auto run = kept_run(odds, bankroll, horizon, first, end, left_out_below);
         if (!run) return with_total(scaled_sum{});
@@ -449,7 +543,7 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
             return piece;
         });
     if (spent.load() > work_budget) return std::nullopt;
-    return with_total(summed);
+    return with_total(added(at_base, summed));
 }
 
 }  // namespace martingale::odds

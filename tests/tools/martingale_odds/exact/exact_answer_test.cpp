@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "martingale_odds/exact/ladder_heights.h"
+#include "martingale_odds/exact/ruin_bound.h"
 #include "martingale_odds/exact/ruin_within.h"
 #include "martingale_odds/exact/target_odds.h"
 #include "plain_recursion.h"
@@ -225,6 +226,15 @@ TEST(RuinWithin, RefusesASumBeyondItsBudget) {
     // With a million units the terms' inner sums are long: the sum takes no more terms than
     // its stopping bound needs, or it would run past its budget.
     EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1'000'000), 1'000'000'000), 1, 1e-12);
+    // At 0.501 with 2 bets and a million units the sum has some 4e7 terms, nearly all with
+    // beta at its base, summed by the exits' ratio: answered, the chance about 1e-1158, within
+    // the bounds on either side.
+    const series_odds favoured = series_odds_of({501, 1000, "0.501"}, 2);
+    const auto tiny = drawdown_log_ruin_within(favoured, 1'000'000, 1'000'000'000);
+    ASSERT_TRUE(tiny.has_value());
+    EXPECT_NEAR(*tiny / std::log(10.0), -1158, 1);
+    EXPECT_LE(*tiny, log_ruin_within_bound(favoured, 1'000'000, 1'000'000'000));
+    EXPECT_GE(*tiny, log_ruin_within_lower_bound(favoured, 1'000'000, 1'000'000'000));
 }
 
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never
