@@ -10,21 +10,13 @@
 
 #include "binomial.h"
 #include "chunked_sum.h"
+#include "fair_terms.h"
+#include "wide_vectors.h"
 
 namespace martingale::odds {
 namespace {
 
 constexpr double negligible = 0x1p-60;
-
-// The fair run's block of ratios is the whole cost of a long sum, and its loops are as wide
-// as the vectors: on x86-64 Linux it is built for AVX-512 and AVX2 beside the plain form, the
-// one for the processor chosen when the program loads. The operations are the same, each
-// rounded alike (no product is fused into an addition, see the build), so the bits are too.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
-#define WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define WIDE_VECTORS
-#endif
 
 // The simple walk: the capital moves +1 with chance s, -1 with chance q. A path that touches
 // -B and ends at x > -B is, reflected at its first touch, a path to -2B - x, whose weight is
@@ -55,7 +47,8 @@ double log_pmf(const series_odds& odds, std::uint64_t n, std::uint64_t k) {
 // units of 2^-53 relative: below 1e-12 with anchor_interval (2M + 4) <= 8192.
 constexpr std::uint64_t largest_run_span = 32;
 constexpr double largest_run = 3e8;
-constexpr std::uint64_t run_chunk = 4096;  // terms a thread takes at a time, a multiple of every anchor interval
+constexpr std::uint64_t run_chunk = 4096;   // terms a thread takes at a time, a multiple of every anchor interval
+constexpr std::uint64_t fair_chunk = 1024;  // the same with more bets, each term afresh
 
 // 0, 1, ..., 255 as doubles, read rather than converted so that the block's loops are wide:
 // the wide vectors of the plain AVX-512 set have no conversion from 64-bit integers.
@@ -479,6 +472,18 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
         if (static_cast<double>(end - first + 1) > largest_run) return std::nullopt;
         return with_total(sum_in_chunks(first, end, run_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
             return fair_run_chunk(odds, bankroll, horizon, a, b, scale);
+        }));
+    }
+    if (odds.against_player == 0) {
+        // With more bets a series each term afresh, a block at a time (fair_terms), under the
+        // budget of the terms afresh below: six steps a term.
+        if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
+            return std::nullopt;
+        const double before = work;
+        const std::uint64_t first = lowest(), end = highest();
+        if (before + 6 * static_cast<double>(end - first + 1) > work_budget) return std::nullopt;
+        return with_total(sum_in_chunks(first, end, fair_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+            return fair_terms(odds, bankroll, horizon, a, b, scale);
         }));
     }
     // In the player's favour beta is its base 1 - M q over the longer stays (see
