@@ -148,6 +148,16 @@ WIDE_VECTORS scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t ba
     return run;
 }
 
+// The ratios P(K_m = j - 1)/P(K_m = j) = j/(m - j + 1) s/q for j = from, from - 1, ..., `count`
+// of them, `odds_ratio` being s/q.
+constexpr std::size_t stay_block = 32;
+WIDE_VECTORS void stay_ratios(double from, double m, double odds_ratio, double* ratios, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double j = from - block_steps[i];
+        ratios[i] = j / (m - j + 1) * odds_ratio;
+    }
+}
+
 // The sum of two sums, each brought to the larger scale.
 scaled_sum added(const scaled_sum& one, const scaled_sum& other) {
     if (!(one.sum > 0)) return other;
@@ -293,20 +303,28 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
         // one division a term. With r the chances' ratio and w, w' the weights before and at
         // this term, the terms' ratio is r w' / w, and the rest is below term rho / (1 - rho)
         // (the ratios only fall), tested multiplied through by w.
+        // The chances' ratios are computed a block at a time, side by side (the divisions are
+        // most of the cost), the same operations as one by one, so the same bits.
         const double first = log_pmf(odds, m, top);
         const double odds_ratio = s / q;
         double sum = delta, chance = 1, weight = delta;
-        for (std::uint64_t j = top; j > 0; --j) {
-            const double jj = static_cast<double>(j);
-            const double ratio = jj / (mm - jj + 1) * odds_ratio;
-            const double next = weight + spanf;
-            chance *= ratio;
-            const double term = chance * next;
-            sum += term;
-            work += 1;
-            const double scaled = ratio * next;  // rho w
-            if (scaled < weight && term * scaled < negligible * sum * (weight - scaled)) break;
-            weight = next;
+        double ratios[stay_block];
+        for (std::uint64_t from = top; from > 0;) {
+            const std::uint64_t count = std::min<std::uint64_t>(stay_block, from);
+            stay_ratios(static_cast<double>(from), mm, odds_ratio, ratios, static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < count; ++i) {
+                const double ratio = ratios[i];
+                const double next = weight + spanf;
+                chance *= ratio;
+                const double term = chance * next;
+                sum += term;
+                work += 1;
+                const double scaled = ratio * next;  // rho w
+                if (scaled < weight && term * scaled < negligible * sum * (weight - scaled))
+                    return first + std::log(sum / mm);
+                weight = next;
+            }
+            from -= count;
         }
         return first + std::log(sum / mm);
     }
