@@ -1,10 +1,7 @@
 #include "quantile_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "ruin_bound.h"
@@ -37,7 +34,6 @@ std::optional<quantile_search::known_chance> quantile_search::chance_for(std::ui
             if (known.lower >= share) return known;
         }
     }
-    ++sums_taken_;
     const auto chance = drawdown_ruin_within(odds_, bankroll_, series);
     if (!chance) return std::nullopt;
     known = {*chance, *chance};

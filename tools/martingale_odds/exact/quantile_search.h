@@ -27,9 +27,6 @@ public:
 
     ruin_quantile first_reaching(double share);
 
-    // The exact chances computed so far, for the benchmarks.
-    std::uint64_t sums_taken() const { return sums_taken_; }
-
 private:
     // What is known of the chance of ruin within a series: it lies in [lower, upper], one point
     // when it has been computed.
@@ -45,7 +42,6 @@ private:
     std::uint64_t bankroll_;
     double ever_;
     std::map<std::uint64_t, known_chance> known_;
-    std::uint64_t sums_taken_ = 0;
 };
 
 }  // namespace martingale::odds
