@@ -85,6 +85,9 @@ TEST(OddsProgram, HelpAndVersionAreWrittenInTheWindowsTextForm) {
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.output.rfind(with_crlf(std::string(usage_line) + "\n"), 0), 0u) << help.output;
     EXPECT_NE(help.output.find("\r\n  --players K    also simulate K players"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("\r\n  --chart FILE   not on Windows: charts are drawn on POSIX systems only\r\n"),
+              std::string::npos)
+        << help.output;
     EXPECT_TRUE(every_line_ends_in_cr_lf(help.output)) << help.output;
     EXPECT_TRUE(help.output.ends_with(".\r\n")) << help.output;
     EXPECT_EQ(run_odds("--bets 0 --help").output, help.output) << "the help wins over a refusal";
