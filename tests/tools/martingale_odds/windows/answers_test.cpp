@@ -110,8 +110,9 @@ TEST(OddsProgram, ARefusalSaysWhyOnStandardErrorAndWritesNothing) {
         {"--bankroll 1000 --threads 2", "martingale-odds: --threads is for --players\n" + usage},
         {"--bankroll 1000 --chart odds.png",
          "martingale-odds: --chart is not available on this system: charts are drawn on POSIX systems only\n" + usage},
-        // A question the command line allows but that cannot be answered exactly.
-        {"--win 0.9 --bets 30 --bankroll 1000000000000 --series 1000000000000",
+        // A question the command line allows but that cannot be answered exactly within the
+        // work an answer is given.
+        {"--bets 2 --bankroll 1000 --series 1000000000000",
          "martingale-odds: this needs more work than an exact answer is given; try fewer series or a smaller "
          "bankroll\n"},
     };
