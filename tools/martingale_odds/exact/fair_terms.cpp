@@ -136,7 +136,7 @@ scaled_sum fair_terms(const series_odds& odds, std::uint64_t bankroll, std::uint
     };
     scaled_sum run;
     run.scale = scale;
-    double kk[block_size], r[block_size], n[block_size], x[block_size], mean[block_size], part[block_size];
+    double kk[block_size], r[block_size], n[block_size], x[block_size], mean[block_size], other[block_size];
     double deviance[block_size], log_term[block_size];
     for (std::uint64_t block = from; block <= to; block += block_size) {
         const std::uint64_t count = std::min<std::uint64_t>(block_size, to - block + 1);
@@ -171,19 +171,19 @@ scaled_sum fair_terms(const series_odds& odds, std::uint64_t bankroll, std::uint
         for (std::size_t j = 0; j < size; ++j) mean[j] = r[j] * q;
         deviances(kk, mean, deviance, size, lost_near);
         for (std::size_t j = 0; j < size; ++j) {
-            part[j] = r[j] - kk[j];
+            other[j] = r[j] - kk[j];
             mean[j] = r[j] * s;
         }
-        deviances(part, mean, log_term, size, won_near);
+        deviances(other, mean, log_term, size, won_near);
         for (std::size_t j = 0; j < size; ++j) deviance[j] += log_term[j];
         for (std::size_t j = 0; j < size; ++j) mean[j] = n[j] * q;
         deviances(x, mean, log_term, size, true);
         for (std::size_t j = 0; j < size; ++j) deviance[j] += log_term[j];
         for (std::size_t j = 0; j < size; ++j) {
-            part[j] = n[j] - x[j];
+            other[j] = n[j] - x[j];
             mean[j] = n[j] * s;
         }
-        deviances(part, mean, log_term, size, true);
+        deviances(other, mean, log_term, size, true);
         for (std::size_t j = 0; j < size; ++j) deviance[j] += log_term[j];
         saddle_point_rest(kk, r, n, x, deviance, log_term, size, odds.log_won - 2 * half_log_two_pi);
         const double top = *std::max_element(log_term, log_term + size);

@@ -169,10 +169,10 @@ scaled_sum added(const scaled_sum& one, const scaled_sum& other) {
 }
 
 // In the player's favour (M q < 1) beta(m) = (1 - M q) + E[(M K_m/m - 1)^+], and the second
-// part is below (M - 1) P(K_m >= c + 1) <= (M - 1) exp(1 - m D(1/M || q)): Chernoff's bound as
-// in log_stays_below_start, as (c + 1)/m >= 1/M > q and D(. || q) rises beyond q, one unit given
-// away for its rounding. The series m from which that is below 2^-60 of the base, where beta is
-// its base: it only falls as m grows.
+// term is below (M - 1) P(K_m >= c + 1) <= (M - 1) exp(1 - m D(1/M || q)): Chernoff's bound
+// as in log_stays_below_start, as (c + 1)/m >= 1/M > q and D(. || q) rises beyond q, one unit
+// given away for its rounding. The series m from which that is below 2^-60 of the base, where
+// beta is its base: it only falls as m grows.
 double stays_at_base_from(const series_odds& odds) {
     const double spanf = static_cast<double>(odds.span), share = 1 / spanf;
     const double entropy = share * std::log(share / odds.lost) + (1 - share) * std::log((1 - share) / odds.won);
