@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "ruin_bound.h"
 #include "ruin_within.h"
@@ -81,6 +82,14 @@ ruin_quantile quantile_search::first_reaching(double share) {
     // middle when three steps have not halved the interval. An end at 0 or 1 (a chance or bound
     // beyond a double's reach) counts as the nearest value a double tells apart from it.
     const double goal = logit(share);
+    // The last two chances computed, in log t and log(F / (1 - F)): the line through them,
+    // where it meets the share inside the interval, is the next probe (the secant method,
+    // which closes in much faster than the interval's ends once the law is nearly straight
+    // between them); the ends' line otherwise.
+    struct point {
+        double x, y;
+    };
+    std::optional<point> latest, before_latest;
     double low_weight = 1, high_weight = 1;  // how much of each end's distance to the goal counts
     int low_kept = 0, high_kept = 0;
     std::uint64_t width_before = high - low;
@@ -89,17 +98,29 @@ ruin_quantile quantile_search::first_reaching(double share) {
         std::uint64_t middle = low + (high - low) / 2;
         const double from = logit(std::max(at_low, std::numeric_limits<double>::min()));
         const double to = logit(std::min(at_high, 1 - 0x1p-53));
+        const auto inside = [&](double x) {
+            const double at = std::exp(x);
+            return std::isfinite(at) && at > static_cast<double>(low) && at < static_cast<double>(high);
+        };
         if (steps_since_halved < 3 && low > 0 && from < goal && goal < to) {
             const double below = (goal - from) * low_weight, above = (to - goal) * high_weight;
             const double x_low = std::log(static_cast<double>(low)), x_high = std::log(static_cast<double>(high));
-            const double x = x_low + below / (below + above) * (x_high - x_low);
-            const double point = std::exp(x);
-            if (std::isfinite(point) && point > static_cast<double>(low) && point < static_cast<double>(high)) {
-                middle = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(std::llround(point)), low + 1, high - 1);
+            double x = x_low + below / (below + above) * (x_high - x_low);
+            if (latest && before_latest && latest->y != before_latest->y) {
+                const double secant =
+                    latest->x + (goal - latest->y) * (latest->x - before_latest->x) / (latest->y - before_latest->y);
+                if (inside(secant)) x = secant;
             }
+            if (inside(x))
+                middle =
+                    std::clamp<std::uint64_t>(static_cast<std::uint64_t>(std::llround(std::exp(x))), low + 1, high - 1);
         }
         const auto chance = chance_for(middle, share);
         if (!chance) return {ruin_quantile::kind::beyond, low};
+        if (chance->lower == chance->upper && chance->lower > 0 && chance->lower < 1) {
+            before_latest = latest;
+            latest = point{std::log(static_cast<double>(middle)), logit(chance->lower)};
+        }
         if (chance->lower >= share) {
             high = middle;
             at_high = chance->lower;
