@@ -44,16 +44,13 @@ public:
     // Writes the characters of `first` and, right after them, of `second`, as put()
     // writes one line and then the other, and returns their number. It writes up to
     // max_progress_line_size + written_size characters. Two lines of the usual kind
-    // take the template from a copy held for both, and the places of the last eight
-    // digits once.
+    // take the places of their last eight digits once.
     std::size_t put_two(char* out, const progress_line& first, const progress_line& second) {
-        // Copies of the template and its size, since the lines written might hold the
-        // odometer's own bytes as far as the compiler knows.
-        std::array<char, written_size> text;
-        std::memcpy(text.data(), text_.data(), written_size);
+        // The template's size first, since the lines written might hold the odometer's
+        // own bytes as far as the compiler knows.
         const std::size_t size = size_;
-        std::memcpy(out, text.data(), written_size);
-        std::memcpy(out + size, text.data(), written_size);
+        std::memcpy(out, text_.data(), written_size);
+        std::memcpy(out + size, text_.data(), written_size);
         if (put_last_eight_of_two_lines(out, out + size, last_eight_,
                                         {first.series_number, first.wins, first.losses, first.capital},
                                         {second.series_number, second.wins, second.losses, second.capital})) {
