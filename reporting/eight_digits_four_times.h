@@ -146,9 +146,10 @@ private:
     }
 
     // Two numbers, their pairs of digits in the order they are written, at `first` and
-    // `second`, with the digit and kept bytes of both. Each pair below 100 into its tens and ones, in bytes: x * 6554
-    // >> 16 is x / 10 for every x below 16,389. The tens in the first byte and the ones, x - 10 * tens, in the second
-    // are tens + 256 * (x - 10 * tens) = 256 * x - 2559 * tens, worked out modulo 2^16. The digits' values become
+    // `second`, with the digit and kept bytes of both. Each pair below 100 into its tens
+    // and ones, in bytes: x * 6554 >> 16 is x / 10 for every x below 16,389. The tens in
+    // the first byte and the ones, x - 10 * tens, in the second are tens + 256 * (x - 10 *
+    // tens) = 256 * x - 2559 * tens, worked out modulo 2^16. The digits' values become
     // characters with the kept bytes.
     static void put_two_numbers(char* first, char* second, __m128i pairs, __m128i digit_bytes, __m128i kept_bytes) {
         const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
