@@ -1,6 +1,7 @@
-# The tests of the Windows build: the code shared with POSIX systems, the Windows side
-# of standard output against a stand-in for the system, and martingale.exe and
-# martingale-lines.exe run end to end. Cross-compiled, they run under wine.
+# The tests of the Windows build: the code shared with POSIX systems, martingale-odds'
+# libraries among it, the Windows side of standard output against a stand-in for the
+# system, and martingale.exe, martingale-lines.exe and martingale-odds.exe run end to end.
+# Cross-compiled, they run under wine.
 if(CMAKE_CROSSCOMPILING)
     if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
         if(MARTINGALE_REQUIRE_TOOLS)
@@ -18,9 +19,13 @@ else()
     find_package(GTest REQUIRED)  # MSYS2: mingw-w64-x86_64-gtest
 endif()
 include(GoogleTest)
+include(tools/martingale_odds/portable_tests.cmake)
 
 add_executable(martingale_windows_tests
     ${martingale_portable_tests}
+    ${martingale_odds_exact_tests}
+    ${martingale_odds_players_tests}
+    ${martingale_odds_command_portable_tests}
     support/expected_stream.cpp
     reporting/windows/fake_handle.cpp
     reporting/windows/handle_sink_test.cpp
@@ -29,13 +34,17 @@ add_executable(martingale_windows_tests
     reporting/windows/write_loop_test.cpp
     reporting/vocabulary/windows/write_result_text_test.cpp
     tools/martingale_lines/windows/answers_test.cpp
+    tools/martingale_odds/windows/answers_test.cpp
 )
 target_link_libraries(martingale_windows_tests PRIVATE martingale_test_headers martingale_simulation martingale_reporting_system
-                                                      martingale_lines_core martingale_warnings GTest::gtest_main)
+                                                      martingale_lines_core martingale_odds_answering martingale_odds_command_line
+                                                      martingale_odds_exact martingale_odds_output martingale_odds_players
+                                                      martingale_odds_rules martingale_warnings GTest::gtest_main)
 target_compile_definitions(martingale_windows_tests PRIVATE MARTINGALE_PROGRAM="$<TARGET_FILE:martingale>"
                                                            MARTINGALE_LINES_PROGRAM="$<TARGET_FILE:martingale-lines>"
+                                                           MARTINGALE_ODDS_PROGRAM="$<TARGET_FILE:martingale-odds>"
                                                            MARTINGALE_VERSION="${PROJECT_VERSION}")
-add_dependencies(martingale_windows_tests martingale martingale-lines)
+add_dependencies(martingale_windows_tests martingale martingale-lines martingale-odds)
 
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     return()

@@ -50,8 +50,12 @@ constexpr const char* description =
     "  --seed S       the players' seed (default: 1)\n"
     "  --threads J    the players' threads (default: as many as the machine runs)\n"
     "  --format F     text (default), csv or json\n"
+#ifdef _WIN32
+    "  --chart FILE   not on Windows: charts are drawn on POSIX systems only\n"
+#else
     "  --chart FILE   draw the chance of still playing after t series, or for a sweep the\n"
     "                 ruin within H against the swept value, as FILE.png, .svg or .pdf\n"
+#endif
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "--win, --bets, --bankroll and --series take comma lists: one rule set for each\n"

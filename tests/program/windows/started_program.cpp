@@ -120,6 +120,20 @@ std::string read_until(HANDLE pipe, std::size_t size, deadline until) {
     return received;
 }
 
+finished_program run_to_end(const std::string& path, const std::string& arguments) {
+    anonymous_pipe output;
+    anonymous_pipe errors;
+    started_program program{path, arguments, nullptr, output.write.get(), errors.write.get()};
+    output.write.close();
+    errors.write.close();
+    finished_program run;
+    const deadline until = from_now(patience);
+    run.output = read_until(output.read.get(), 1 << 20, until);
+    run.errors = read_until(errors.read.get(), 1 << 20, until);
+    run.status = program.wait_for(patience);
+    return run;
+}
+
 std::optional<std::string> read_message(HANDLE pipe, deadline until) {
     DWORD available = 0;
     DWORD message_size = 0;

@@ -76,6 +76,18 @@ private:
 // passes, never blocking past it.
 std::string read_until(HANDLE pipe, std::size_t size, deadline until);
 
+// What a program run to its end wrote on its standard output and error, and its exit
+// status (none if it still ran after `patience`).
+struct finished_program {
+    std::string output;
+    std::string errors;
+    std::optional<DWORD> status;
+};
+
+// Runs the program at `path` with `arguments` (one command line, as Windows passes it) to
+// its end, its standard output and error each read through a pipe.
+finished_program run_to_end(const std::string& path, const std::string& arguments);
+
 // The next message on a message pipe, or nothing if none comes before `until`.
 std::optional<std::string> read_message(HANDLE pipe, deadline until);
 

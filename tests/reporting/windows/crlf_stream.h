@@ -20,6 +20,19 @@ inline std::string with_crlf(const std::string& text) {
     return converted;
 }
 
+// Whether every line end of `text` is CR LF, and every CR part of one.
+inline bool every_line_ends_in_cr_lf(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            return false;
+        }
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether `written` is the Windows text form of the start of the program's stream,
 // `buffers` whole buffers of 512 characters long; if not, what is wrong with it.
 inline testing::AssertionResult is_crlf_form_of_stream_buffers(const std::string& written, std::size_t& buffers) {

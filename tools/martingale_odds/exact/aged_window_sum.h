@@ -15,6 +15,16 @@ public:
 
     long double sum() const;
     void push(long double value);
+    // Pushes factor * sum() again and again, handing each value pushed to `take` until it
+    // returns false.
+    template <class Take>
+    void push_scaled_sums(long double factor, Take&& take) {
+        for (;;) {
+            const long double value = factor * sum();
+            push(value);
+            if (!take(value)) return;
+        }
+    }
 
 private:
     std::uint64_t width_;

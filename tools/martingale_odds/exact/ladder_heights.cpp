@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aged_window_sum.h"
+#include "ring_window_sum.h"
 
 namespace martingale::odds {
 namespace {
@@ -61,19 +62,28 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
     const std::uint64_t tallest = span - 1;
     const std::uint64_t heights = std::min(tallest, bankroll);  // the heights the bankroll tells apart
     // The tables below hold every height the bankroll tells apart: at most 2^20 - 1 of them
-    // (40 MB), 20 bets a series.
+    // (32 MB), 20 bets a series.
     if (static_cast<double>(tallest) > work_budget || heights > largest_heights) return std::nullopt;
     // The renewal below runs to the bankroll or settles, which takes at least two rings.
     if (static_cast<double>(std::min(bankroll, 2 * heights + 2)) > work_budget) return std::nullopt;
     const long double eta = falling_chance(odds);
     const auto [lost, won] = chances_of(odds);
     const long double ratio = lost / won;
+    const long double growth = 1 / eta;
+    if (static_cast<long double>(heights) * std::log(growth) > 10000) return std::nullopt;
+    // P(H = h) = factor (1/eta)^h.
+    const long double factor = ratio * std::pow(eta, static_cast<long double>(span));
+    const bool certain = odds.against_player > 0;
     // at_least[h] = P(H >= h) and moment[h] = the sum over heights h' >= h of h' P(H = h'),
-    // for h up to `heights` (the most a ruining height needs to be).
+    // for h up to `heights` (the most a ruining height needs to be), summed from the tallest;
+    // (1/eta)^h by a running quotient set afresh from pow every 1024 heights, within some 1024
+    // roundings of long double (6e-17) of the power: pow at every height took most of the time
+    // with 20 bets a series.
     std::vector<double> at_least(heights + 1, 0), moment(heights + 1, 0);
-    long double tail = 0, tail_moment = 0;
+    long double tail = 0, tail_moment = 0, power = 0;
     for (std::uint64_t h = tallest; h >= 1; --h) {
-        const long double chance = ratio * std::pow(eta, static_cast<long double>(span - h));
+        power = (tallest - h) % 1024 == 0 ? std::pow(growth, static_cast<long double>(h)) : power / growth;
+        const long double chance = factor * power;
         tail += chance;
         tail_moment += static_cast<long double>(h) * chance;
         if (h <= heights) {
@@ -90,43 +100,81 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
         ever += u * at_least[need];
         drop += u * (static_cast<long double>(level) * at_least[need] + moment[need]);  // E[x + H; H >= need]
     };
-    // u(x) = sum over h of (q/s) eta^(M-h) u(x-h) = (q/s) eta^M * sum of eta^-h u(x-h): a sum
-    // over the last `heights` levels, each weighted by (1/eta)^age.
-    const long double growth = 1 / eta;
-    if (static_cast<long double>(heights) * std::log(growth) > 10000) return std::nullopt;
-    aged_window_sum window(heights, growth);
-    const long double factor = ratio * std::pow(eta, static_cast<long double>(span));
-    window.push(1);
     if (first == 0) reach_bankroll_from(0, 1);
     // u settles into a geometric sequence u(x) = c gamma^x as the other roots of its
     // recurrence die away, gamma from its equation (1 when ruin is certain, with c = 1/E[H]
-    // as the renewal theorem has it). Once u(x) / gamma^x has held to 2^-45 over two whole
-    // windows, the rest is that sequence.
-    const bool certain = odds.against_player > 0;
+    // as the renewal theorem has it). Once u(x) / gamma^x has held to a tolerance over two whole
+    // windows, the rest is that sequence: the answers, sums of u over the last window with
+    // positive weights, are then within the tolerance of their own size: 2^-41 for the chance of
+    // ruin ever, within 1e-12 of it, and 2^-34 (6e-11) for the mean drop at ruin, the only answer
+    // taken where ruin is certain.
+    const long double tolerance = certain ? 0x1p-34L : 0x1p-41L;
     const long double gamma = certain ? 1 : decay_of_renewal(odds);
     const long double log_gamma = std::log(gamma);
     const long double mean_height = moment[1];
-    std::uint64_t steady_run = 0;
-    long double run_log = 0;  // log(u(x) / gamma^x) where the steady run began
-    for (std::uint64_t x = 1; x < bankroll; ++x) {
-        const long double u = factor * window.sum();
-        window.push(u);
+    // u(x) = sum over h of P(H = h) u(x-h) = factor * sum of (1/eta)^h u(x-h): a sum over the
+    // last `heights` levels, each weighted by (1/eta)^age.
+    // Each u(x) in turn, from x = 1, until the bankroll or until it has settled; false when
+    // the work budget ran out first.
+    bool settled_or_ended = true;
+    std::uint64_t x = 0, steady_run = 0;
+    // u(x) / gamma^x against where the steady run began: a ratio carried by a product of
+    // 1/gamma a level (set afresh from pow every 1024 levels), where its largest, over two
+    // windows, is well inside long double; otherwise logarithms, at some 20 ns a level.
+    const bool by_ratio = certain || static_cast<long double>(2 * (heights + 1)) * -log_gamma < 5000;
+    long double run_log = 0;    // log(u(x) / gamma^x) where the steady run began
+    long double run_start = 0;  // u where the steady run began
+    long double back = 1;       // gamma^-(x - where the steady run began)
+    const auto take = [&](long double u) {
+        ++x;
         if (x >= first) reach_bankroll_from(x, u);
-        if (static_cast<double>(x) > work_budget) return std::nullopt;
-        if (x <= heights || u <= 0) continue;
-        const long double log_scaled = certain ? 0 : std::log(u) - static_cast<long double>(x) * log_gamma;
-        const long double off = certain ? std::fabs(u * mean_height - 1) : std::fabs(log_scaled - run_log);
-        if (steady_run == 0 || off > 0x1p-45L) {
+        if (x + 1 >= bankroll) return false;
+        if (static_cast<double>(x) > work_budget) return settled_or_ended = false;
+        if (x <= heights || u <= 0) return true;
+        long double off = 0, log_scaled = 0;
+        if (certain) {
+            off = std::fabs(u * mean_height - 1);
+        } else if (by_ratio) {
+            back = steady_run % 1024 == 0 ? std::pow(gamma, -static_cast<long double>(steady_run)) : back / gamma;
+            off = std::fabs(u * back / run_start - 1);
+        } else {
+            log_scaled = std::log(u) - static_cast<long double>(x) * log_gamma;
+            off = std::fabs(log_scaled - run_log);
+        }
+        if (steady_run == 0 || off > tolerance) {
             steady_run = 1;
             run_log = log_scaled;
-            continue;
+            run_start = u;
+            back = 1;
+            return true;
         }
-        if (++steady_run < 2 * (heights + 1)) continue;
-        const long double settled_log = certain ? -std::log(mean_height) : log_scaled;
+        if (++steady_run < 2 * (heights + 1)) return true;
+        if (by_ratio && !certain) log_scaled = std::log(u) - static_cast<long double>(x) * log_gamma;
+        const long double settled = 1 / mean_height;
         for (std::uint64_t level = std::max(first, x + 1); level < bankroll; ++level)
-            reach_bankroll_from(level, std::exp(settled_log + static_cast<long double>(level) * log_gamma));
-        break;
+            reach_bankroll_from(level,
+                                certain ? settled : std::exp(log_scaled + static_cast<long double>(level) * log_gamma));
+        return false;
+    };
+    const auto renew = [&](auto& window) {
+        window.push(1);
+        if (bankroll > 1) window.push_scaled_sums(factor, take);
+    };
+    // The window carried by one subtraction a push grows what each rounding starts by up to
+    // (1/eta) (1 + factor) a push, against the renewal's own decay by gamma; made afresh
+    // whenever that reaches 2, it is used where that costs at most 8 terms a push.
+    const long double spurious_growth = growth * (1 + factor) / gamma;
+    const long double doubling_pushes = std::log(2.0L) / std::log(spurious_growth);
+    const std::uint64_t refresh =
+        static_cast<std::uint64_t>(std::min<long double>(doubling_pushes, static_cast<long double>(heights)));
+    if (refresh >= 1 && heights <= 8 * refresh) {
+        ring_window_sum window(heights, growth, refresh);
+        renew(window);
+    } else {
+        aged_window_sum window(heights, growth);
+        renew(window);
     }
+    if (!settled_or_ended) return std::nullopt;
     return ruin_by_ladders{static_cast<double>(ever), static_cast<double>(drop)};
 }
 

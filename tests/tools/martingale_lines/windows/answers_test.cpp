@@ -18,42 +18,11 @@ namespace {
 const std::string lines_path = MARTINGALE_LINES_PROGRAM;
 const std::string usage_line = martingale_lines::usage_line;
 
-struct finished_run {
-    std::string output;
-    std::string errors;
-    std::optional<DWORD> status;
-};
-
 // Runs martingale-lines.exe with `arguments` (one command line, as Windows passes it) to its end.
-finished_run run_lines(const std::string& arguments) {
-    anonymous_pipe output;
-    anonymous_pipe errors;
-    started_program program{lines_path, arguments, nullptr, output.write.get(), errors.write.get()};
-    output.write.close();
-    errors.write.close();
-    finished_run run;
-    const deadline until = from_now(patience);
-    run.output = read_until(output.read.get(), 1 << 20, until);
-    run.errors = read_until(errors.read.get(), 1 << 20, until);
-    run.status = program.wait_for(patience);
-    return run;
-}
-
-// Whether every line end of `text` is CR LF, and every CR part of one.
-bool every_line_ends_in_cr_lf(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            return false;
-        }
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-            return false;
-        }
-    }
-    return true;
-}
+finished_program run_lines(const std::string& arguments) { return run_to_end(lines_path, arguments); }
 
 TEST(LinesProgram, HelpAndVersionAreWrittenInTheWindowsTextForm) {
-    const finished_run help = run_lines("--help");
+    const finished_program help = run_lines("--help");
     ASSERT_EQ(help.status, std::optional<DWORD>{0});
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.output.rfind(with_crlf(usage_line + "\n"), 0), 0u) << help.output;
@@ -63,7 +32,7 @@ TEST(LinesProgram, HelpAndVersionAreWrittenInTheWindowsTextForm) {
     EXPECT_EQ(run_lines("1 -h").output, help.output) << "the help wins over the lines";
     EXPECT_EQ(run_lines("--every 0 --help").output, help.output) << "the help wins over a refusal";
 
-    const finished_run version = run_lines("--version");
+    const finished_program version = run_lines("--version");
     EXPECT_EQ(version.status, std::optional<DWORD>{0});
     EXPECT_EQ(version.output, "martingale-lines " MARTINGALE_VERSION "\r\n");
     EXPECT_EQ(version.errors, "");
@@ -83,7 +52,7 @@ TEST(LinesProgram, ARefusalSaysWhyOnStandardErrorAndWritesNothing) {
     };
     for (const refusal& r : refusals) {
         SCOPED_TRACE(r.arguments);
-        const finished_run run = run_lines(r.arguments);
+        const finished_program run = run_lines(r.arguments);
         EXPECT_EQ(run.status, std::optional<DWORD>{2});
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, with_crlf("martingale-lines: " + r.why + "\n" + usage_line + "\n"));

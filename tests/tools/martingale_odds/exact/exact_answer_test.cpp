@@ -265,6 +265,9 @@ TEST(RuinLaw, AgreesWithThePlainRecursion) {
         {{1, 3, "1/3"}, 4, 60, ruin_rule::cover},
         {{2, 5, "2/5"}, 1, 4, ruin_rule::drawdown},
         {{2, 5, "2/5"}, 5, 40, ruin_rule::drawdown},
+        // The renewal settles a little short of the bankroll, so that the mean holds only if
+        // it settled to its tolerance.
+        {{2, 5, "2/5"}, 4, 150, ruin_rule::drawdown},
     };
     for (const auto& c : cases) {
         const table_rules rules = rules_of(c.win, c.bets, c.bankroll, c.rule);
@@ -358,6 +361,43 @@ TEST(RuinLaw, AgreesWithThePlainRecursionFarPastTheTallestHeight) {
     ASSERT_TRUE(ever.has_value());
     expect_probability(ever->ever, testing::plain_recursion(rules_of({7, 10, "7/10"}, 3, 60), 3000).ruined[3000],
                        "7/10 bets 3 ever from 60");
+}
+
+// Far past where the renewal settles the drop at ruin is the bankroll plus the overshoot's
+// mean in the limit, (E[H^2] - E[H]) / (2 E[H]), from the ladder heights' law alone, with eta
+// the limit of eta <- s + q eta^M from 0: a check of the renewal's settling and of what it
+// carries on from there, up to 20 bets a series, where it passes tens of millions of levels.
+TEST(RuinLaw, MeanDropFarPastSettlingIsTheBankrollAndTheLimitingOvershoot) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+    } cases[] = {{{1, 3, "1/3"}, 6},
+                 {single_zero_chance(), 15},
+                 {single_zero_chance(), 20},
+                 {double_zero_chance(), 20},
+                 {{499, 1000, "0.499"}, 20}};
+    const std::uint64_t bankroll = 1'000'000'000;
+    for (const auto& c : cases) {
+        const series_odds odds = series_odds_of(c.win, c.bets);
+        const long double lost = odds.lost, won = 1 - lost, span = static_cast<long double>(odds.span);
+        long double eta = 0;
+        for (long double last = -1; eta != last;) {
+            last = eta;
+            eta = won + lost * std::pow(eta, span);
+        }
+        long double mean = 0, square = 0;
+        long double power = 1;  // eta^(M-h)
+        for (std::uint64_t h = odds.span - 1; h >= 1; --h) {
+            power *= eta;
+            const long double chance = lost / won * power;
+            mean += static_cast<long double>(h) * chance;
+            square += static_cast<long double>(h) * static_cast<long double>(h) * chance;
+        }
+        const double expected = static_cast<double>(static_cast<long double>(bankroll) + (square - mean) / (2 * mean));
+        const auto ladders = ruin_ever(odds, bankroll);
+        ASSERT_TRUE(ladders.has_value()) << c.win.spelling << " bets " << c.bets;
+        EXPECT_NEAR(ladders->mean_final_drop, expected, 1e-10 * expected) << c.win.spelling << " bets " << c.bets;
+    }
 }
 
 // Ruin is certain when the game is fair, but its mean time infinite; when the game favours
