@@ -72,6 +72,14 @@ BENCHMARK(ruin_within_on_threads)
     ->ArgNames({"chance", "bets", "bankroll", "horizon", "threads"})
     ->ArgsProduct({{0}, {2, 3, 4, 5, 6, 7, 8, 10}, {1'000}, {1'000'000'000}, {1, 0}})
     ->ArgsProduct({{0}, {2, 6}, {1'000'000'000}, {1'000'000'000}, {1, 0}})
+    // The longest sums of the whole answers below: fair with 10 bets at 2^35 series (terms
+    // afresh, a block at a time), single-zero with 2 bets near its median (the run of terms
+    // kept found first), 0.499 with 8 bets at its median (beta's ratios side by side), 0.501
+    // with 2 bets (beta at its base: the exits by their ratio).
+    ->ArgsProduct({{0}, {10}, {1'000'000}, {34'359'738'368}, {1, 0}})
+    ->ArgsProduct({{1}, {2}, {1'000'000'000}, {18'253'332'834}, {1, 0}})
+    ->ArgsProduct({{3}, {8}, {1'000'000}, {61'577'280}, {1, 0}})
+    ->ArgsProduct({{4}, {2}, {1'000'000}, {1'000'000'000}, {1, 0}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -116,6 +124,14 @@ BENCHMARK(whole_answer)
     ->ArgsProduct({{0}, {3, 4, 5}, {1'000}, {1'000'000'000}})
     ->ArgsProduct({{3, 4}, {2}, {1'000}, {1'000'000'000}})
     ->ArgsProduct({{5, 6}, {2, 3}, {1'000'000}, {1'000'000'000}})
+    // Where the quantile searches took longest: fair with 10 and 15 bets and a million units,
+    // single-zero with 2 bets and a billion, 0.499 with 6 bets and a billion and with 8 bets
+    // and a million, 0.501 with 2 bets and a million.
+    ->ArgsProduct({{0}, {10, 15}, {1'000'000}, {1'000'000'000}})
+    ->Args({1, 2, 1'000'000'000, 1'000'000'000})
+    ->Args({3, 6, 1'000'000'000, 1'000'000'000})
+    ->Args({3, 8, 1'000'000, 1'000'000'000})
+    ->Args({4, 2, 1'000'000, 1'000'000'000})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

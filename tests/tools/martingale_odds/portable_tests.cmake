@@ -6,6 +6,7 @@
 set(martingale_odds_exact_tests
     ${CMAKE_CURRENT_LIST_DIR}/exact/chunked_sum_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exact/exact_answer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/exact/fair_terms_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exact/window_sums_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exact/plain_recursion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exact/ruin_bound_test.cpp

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "binomial.h"
 
 namespace martingale::odds {
 
@@ -40,6 +43,13 @@ double log_ruin_within_bound(const series_odds& odds, std::uint64_t bankroll, st
     // The exponent's rounding, at most a few units in the last place of its largest parts.
     const double slack = 1e-12 * (theta * b + h * std::fabs(odds.log_lost) + h * theta * rise) + 1e-12;
     return std::min(0.0, best + slack);
+}
+
+double log_ruin_within_lower_bound(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon) {
+    if (horizon == 0) return -std::numeric_limits<double>::infinity();
+    // Y_H >= B: at least (H + B) / M series lost.
+    const std::uint64_t losses = (horizon + bankroll + odds.span - 1) / odds.span;
+    return binomial_log_upper_tail(horizon, losses, odds.lost);
 }
 
 }  // namespace martingale::odds

@@ -15,4 +15,9 @@ namespace martingale::odds {
 // tell that a chance is below a share without computing it; it is not the chance.
 double log_ruin_within_bound(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon);
 
+// A lower bound on the same log chance: that of being ruined at the horizon's own end,
+// Y_H >= bankroll, a binomial tail and the exact sum's first term. Far past the law's
+// bulk it reaches a share on its own, telling that the chance does too without the sum.
+double log_ruin_within_lower_bound(const series_odds& odds, std::uint64_t bankroll, std::uint64_t horizon);
+
 }  // namespace martingale::odds

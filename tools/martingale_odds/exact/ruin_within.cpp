@@ -5,24 +5,18 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "binomial.h"
 #include "chunked_sum.h"
+#include "fair_terms.h"
+#include "wide_vectors.h"
 
 namespace martingale::odds {
 namespace {
 
 constexpr double negligible = 0x1p-60;
-
-// The fair run's block of ratios is the whole cost of a long sum, and its loops are as wide
-// as the vectors: on x86-64 Linux it is built for AVX-512 and AVX2 beside the plain form, the
-// one for the processor chosen when the program loads. The operations are the same, each
-// rounded alike (no product is fused into an addition, see the build), so the bits are too.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
-#define WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define WIDE_VECTORS
-#endif
 
 // The simple walk: the capital moves +1 with chance s, -1 with chance q. A path that touches
 // -B and ends at x > -B is, reflected at its first touch, a path to -2B - x, whose weight is
@@ -53,7 +47,8 @@ double log_pmf(const series_odds& odds, std::uint64_t n, std::uint64_t k) {
 // units of 2^-53 relative: below 1e-12 with anchor_interval (2M + 4) <= 8192.
 constexpr std::uint64_t largest_run_span = 32;
 constexpr double largest_run = 3e8;
-constexpr std::uint64_t run_chunk = 4096;  // terms a thread takes at a time, a multiple of every anchor interval
+constexpr std::uint64_t run_chunk = 4096;   // terms a thread takes at a time, a multiple of every anchor interval
+constexpr std::uint64_t fair_chunk = 1024;  // the same with more bets, each term afresh
 
 // 0, 1, ..., 255 as doubles, read rather than converted so that the block's loops are wide:
 // the wide vectors of the plain AVX-512 set have no conversion from 64-bit integers.
@@ -153,6 +148,142 @@ WIDE_VECTORS scaled_sum fair_run_chunk(const series_odds& odds, std::uint64_t ba
     return run;
 }
 
+// The ratios P(K_m = j - 1)/P(K_m = j) = j/(m - j + 1) s/q for j = from, from - 1, ..., `count`
+// of them, `odds_ratio` being s/q.
+constexpr std::size_t stay_block = 32;
+WIDE_VECTORS void stay_ratios(double from, double m, double odds_ratio, double* ratios, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double j = from - block_steps[i];
+        ratios[i] = j / (m - j + 1) * odds_ratio;
+    }
+}
+
+// The sum of two sums, each brought to the larger scale.
+scaled_sum added(const scaled_sum& one, const scaled_sum& other) {
+    if (!(one.sum > 0)) return other;
+    if (!(other.sum > 0)) return one;
+    scaled_sum whole;
+    whole.scale = std::max(one.scale, other.scale);
+    whole.sum = one.sum * std::exp(one.scale - whole.scale) + other.sum * std::exp(other.scale - whole.scale);
+    return whole;
+}
+
+// In the player's favour (M q < 1) beta(m) = (1 - M q) + E[(M K_m/m - 1)^+], and the second
+// term is below (M - 1) P(K_m >= c + 1) <= (M - 1) exp(1 - m D(1/M || q)): Chernoff's bound
+// as in log_stays_below_start, as (c + 1)/m >= 1/M > q and D(. || q) rises beyond q, one unit
+// given away for its rounding. The series m from which that is below 2^-60 of the base, where
+// beta is its base: it only falls as m grows.
+double stays_at_base_from(const series_odds& odds) {
+    const double spanf = static_cast<double>(odds.span), share = 1 / spanf;
+    const double entropy = share * std::log(share / odds.lost) + (1 - share) * std::log((1 - share) / odds.won);
+    const double base = 1 - spanf * odds.lost;
+    return (std::log(spanf - 1) + 1 - std::log(negligible * base)) / entropy;
+}
+
+// The exits P(K_r = k), r = M k - B, k from .. to (from at an anchor), relative to e^scale,
+// that of the largest exit. From one k to the next
+//   exit(k+1)/exit(k) = q s^(M-1) prod_{i=1..M} (r+i) / ((k+1) prod_{i=1..M-1} (r-k+i)),
+// the factors taken eight pairs to one division (below 1e96 for horizons up to 10^12); set
+// afresh from the saddle-point form every exit_anchor_interval terms. A ratio takes at most
+// 2.25 M + 3 roundings beside that of q s^(M-1), good to a few units of 2^-53 as the
+// exponential of a logarithm below 40 in size; with the interval A chosen so that
+// A (3 M + 4) <= 8192, a term carried from its anchor is off by less than 1e-12.
+std::uint64_t exit_anchor_interval(std::uint64_t span) {
+    std::uint64_t interval = 256;
+    while (interval * (3 * span + 4) > 8192) interval /= 2;
+    return interval;
+}
+
+scaled_sum exit_run_chunk(const series_odds& odds, std::uint64_t bankroll, std::uint64_t from, std::uint64_t to,
+                          double scale) {
+    const std::uint64_t span = odds.span, interval = exit_anchor_interval(span);
+    const double step = std::exp(odds.log_lost + static_cast<double>(span - 1) * odds.log_won);  // q s^(M-1)
+    scaled_sum run;
+    run.scale = scale;
+    for (std::uint64_t block = from; block <= to; block += interval) {
+        const std::uint64_t count = std::min(interval, to - block + 1);
+        const double exact = log_pmf(odds, span * block - bankroll, block);
+        if (exact - run.scale > 600) {
+            run.sum *= std::exp(run.scale - exact);
+            run.scale = exact;
+        }
+        double term = std::exp(exact - run.scale), sum = 0;
+        double r = static_cast<double>(span * block - bankroll), k = static_cast<double>(block);
+        for (std::uint64_t j = 0;; ++j) {
+            sum += term;
+            if (j + 1 == count) break;
+            double ratio = step, above = 1, below = k + 1;
+            for (std::uint64_t i = 1; i <= span; ++i) {
+                const double ii = static_cast<double>(i);
+                above *= r + ii;
+                if (i < span) below *= r - k + ii;
+                if (i % 8 == 0 || i == span) {
+                    ratio *= above / below;
+                    above = below = 1;
+                }
+            }
+            term *= ratio;
+            r += static_cast<double>(span);
+            k += 1;
+        }
+        run.sum += sum;
+    }
+    return run;
+}
+
+// Against the player (M q > 1), log beta(m) <= 1 - m D(c/m || q) (Chernoff's bound, see
+// log_stays_below_start_bound) with c/m <= 1/M < q, where D(. || q) falls: so log beta(m) <=
+// min(0, 1 - m D(1/M || q)), which is concave, and affine in k with m = H - (M k - B). Added
+// to the exit's log, concave in k, it is concave, so the k whose bound reaches `floor` are one
+// run: found by a search for the largest bound and one on each side of it for where it
+// crosses the floor. The terms outside are below the floor by the tighter bound too, which
+// is what leaves a term out, so the terms kept are the same as over first .. last. Empty when
+// no term reaches the floor.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> kept_run(const series_odds& odds, std::uint64_t bankroll,
+                                                                std::uint64_t horizon, std::uint64_t first,
+                                                                std::uint64_t last, double floor) {
+    const std::uint64_t span = odds.span;
+    const double share = 1 / static_cast<double>(span);
+    const double entropy = share * std::log(share / odds.lost) + (1 - share) * std::log((1 - share) / odds.won);
+    const auto bound = [&](std::uint64_t k) {
+        const std::uint64_t r = span * k - bankroll;
+        const double stay = std::min(0.0, 1 - static_cast<double>(horizon - r) * entropy);
+        return log_pmf(odds, r, k) + stay;
+    };
+    std::uint64_t from = first, to = last;
+    while (to - from > 2) {
+        const std::uint64_t a = from + (to - from) / 3, b = to - (to - from) / 3;
+        if (bound(a) < bound(b))
+            from = a + 1;
+        else
+            to = b;
+    }
+    std::uint64_t top = from;
+    for (std::uint64_t k = from + 1; k <= to; ++k)
+        if (bound(k) > bound(top)) top = k;
+    if (!(bound(top) >= floor)) return std::nullopt;
+    // The first k at or below top whose bound reaches the floor, and the last at or above it.
+    std::uint64_t below = first, reaching = top;
+    if (bound(first) >= floor) {
+        reaching = first;
+    } else {
+        while (reaching - below > 1) {
+            const std::uint64_t middle = below + (reaching - below) / 2;
+            (bound(middle) >= floor ? reaching : below) = middle;
+        }
+    }
+    std::uint64_t reached = top, beyond = last;
+    if (bound(last) >= floor) {
+        reached = last;
+    } else {
+        while (beyond - reached > 1) {
+            const std::uint64_t middle = reached + (beyond - reached) / 2;
+            (bound(middle) >= floor ? reached : beyond) = middle;
+        }
+    }
+    return std::pair{reaching, reached};
+}
+
 }  // namespace
 
 double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& work) {
@@ -172,20 +303,28 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
         // one division a term. With r the chances' ratio and w, w' the weights before and at
         // this term, the terms' ratio is r w' / w, and the rest is below term rho / (1 - rho)
         // (the ratios only fall), tested multiplied through by w.
+        // The chances' ratios are computed a block at a time, side by side (the divisions are
+        // most of the cost), the same operations as one by one, so the same bits.
         const double first = log_pmf(odds, m, top);
         const double odds_ratio = s / q;
         double sum = delta, chance = 1, weight = delta;
-        for (std::uint64_t j = top; j > 0; --j) {
-            const double jj = static_cast<double>(j);
-            const double ratio = jj / (mm - jj + 1) * odds_ratio;
-            const double next = weight + spanf;
-            chance *= ratio;
-            const double term = chance * next;
-            sum += term;
-            work += 1;
-            const double scaled = ratio * next;  // rho w
-            if (scaled < weight && term * scaled < negligible * sum * (weight - scaled)) break;
-            weight = next;
+        double ratios[stay_block];
+        for (std::uint64_t from = top; from > 0;) {
+            const std::uint64_t count = std::min<std::uint64_t>(stay_block, from);
+            stay_ratios(static_cast<double>(from), mm, odds_ratio, ratios, static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < count; ++i) {
+                const double ratio = ratios[i];
+                const double next = weight + spanf;
+                chance *= ratio;
+                const double term = chance * next;
+                sum += term;
+                work += 1;
+                const double scaled = ratio * next;  // rho w
+                if (scaled < weight && term * scaled < negligible * sum * (weight - scaled))
+                    return first + std::log(sum / mm);
+                weight = next;
+            }
+            from -= count;
         }
         return first + std::log(sum / mm);
     }
@@ -353,7 +492,24 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
             return fair_run_chunk(odds, bankroll, horizon, a, b, scale);
         }));
     }
-    if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
+    if (odds.against_player == 0) {
+        // With more bets a series each term afresh, a block at a time (fair_terms), under the
+        // budget of the terms afresh below: six steps a term.
+        if (6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
+            return std::nullopt;
+        const double before = work;
+        const std::uint64_t first = lowest(), end = highest();
+        if (before + 6 * static_cast<double>(end - first + 1) > work_budget) return std::nullopt;
+        return with_total(sum_in_chunks(first, end, fair_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+            return fair_terms(odds, bankroll, horizon, a, b, scale);
+        }));
+    }
+    // In the player's favour beta is its base 1 - M q over the longer stays (see
+    // stays_at_base_from): there the terms are the exits times the base, and with few bets a
+    // series the exits are summed by their ratio (exit_run_chunk), the terms beyond afresh.
+    const bool base_run = odds.against_player < 0 && span <= largest_run_span;
+    if (!base_run &&
+        6 * (static_cast<double>(reach_of(false, 45)) + static_cast<double>(reach_of(true, 45))) > work_budget)
         return std::nullopt;
     // Each term afresh: the chance of the exit times beta, whose own sum may be long near a
     // fair table. The work is counted across the threads; past the budget the chunks left
@@ -361,26 +517,56 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
     // refusal is too).
     std::atomic<double> spent{work};
     const std::uint64_t first = lowest(), end = highest();
+    std::uint64_t afresh_first = first;
+    scaled_sum at_base;
+    if (base_run) {
+        // m = H - (M k - B) >= settles for k up to (H + B - settles) / M.
+        const double room = static_cast<double>(horizon + bankroll) - std::ceil(stays_at_base_from(odds));
+        if (room >= static_cast<double>(span * first)) {
+            const std::uint64_t last_at_base = std::min(end, static_cast<std::uint64_t>(room) / span);
+            if (static_cast<double>(last_at_base - first + 1) > largest_run) return std::nullopt;
+            at_base = sum_in_chunks(first, last_at_base, run_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+                return exit_run_chunk(odds, bankroll, a, b, scale_exit);
+            });
+            at_base.scale += std::log(1 - static_cast<double>(span) * odds.lost);
+            afresh_first = last_at_base + 1;
+        }
+        if (afresh_first <= end && 6 * static_cast<double>(end - afresh_first + 1) > work_budget) return std::nullopt;
+    }
     // A term whose bound, the exit times the bound on its beta, is below e^-48 of the largest
     // term or of the tail over the number of terms is left out with its inner sum: all those
     // left out together are below e^-48 of the answer.
     const double left_out_below = std::max(scale, log_total) - 48 - std::log(static_cast<double>(end - first + 1));
-    const scaled_sum summed = sum_in_chunks(first, end, 256, threads, [&](std::uint64_t a, std::uint64_t b) {
-        scaled_sum piece;
-        if (spent.load(std::memory_order_relaxed) > work_budget) return piece;
-        double chunk_work = 0;
-        for (std::uint64_t k = a; k <= b; ++k) {
-            const double log_exit = log_pmf(odds, span * k - bankroll, k);
-            chunk_work += 5;
-            if (log_exit + log_stays_below_start_bound(odds, horizon - (span * k - bankroll)) < left_out_below)
-                continue;
-            piece.add_log(log_exit + stays(k, chunk_work));
-        }
-        spent.fetch_add(chunk_work, std::memory_order_relaxed);
-        return piece;
-    });
+    // Against the player those left out are most of the terms over a long horizon, and finding
+    // them one by one costs about what the others do; the run of those that may be kept is
+    // found first, by searches on a looser bound that is concave in k (see kept_run), and only
+    // its chunks are summed. The chunks keep their places counted from `first`, so the sum is
+    // the same bit for bit as over all of them.
+    constexpr std::uint64_t afresh_chunk = 256;
+    std::uint64_t kept_first = afresh_first, kept_last = end;
+    if (odds.against_player > 0) {
+        const auto run = kept_run(odds, bankroll, horizon, first, end, left_out_below);
+        if (!run) return with_total(scaled_sum{});
+        kept_first = first + (run->first - first) / afresh_chunk * afresh_chunk;
+        kept_last = run->second;
+    }
+    const scaled_sum summed =
+        sum_in_chunks(kept_first, kept_last, afresh_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
+            scaled_sum piece;
+            if (spent.load(std::memory_order_relaxed) > work_budget) return piece;
+            double chunk_work = 0;
+            for (std::uint64_t k = a; k <= b; ++k) {
+                const double log_exit = log_pmf(odds, span * k - bankroll, k);
+                chunk_work += 5;
+                if (log_exit + log_stays_below_start_bound(odds, horizon - (span * k - bankroll)) < left_out_below)
+                    continue;
+                piece.add_log(log_exit + stays(k, chunk_work));
+            }
+            spent.fetch_add(chunk_work, std::memory_order_relaxed);
+            return piece;
+        });
     if (spent.load() > work_budget) return std::nullopt;
-    return with_total(summed);
+    return with_total(added(at_base, summed));
 }
 
 }  // namespace martingale::odds

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "martingale_odds/exact/ladder_heights.h"
+#include "martingale_odds/exact/ruin_bound.h"
 #include "martingale_odds/exact/ruin_within.h"
 #include "martingale_odds/exact/target_odds.h"
 #include "plain_recursion.h"
@@ -224,6 +226,15 @@ TEST(RuinWithin, RefusesASumBeyondItsBudget) {
     // With a million units the terms' inner sums are long: the sum takes no more terms than
     // its stopping bound needs, or it would run past its budget.
     EXPECT_NEAR(ruin_within(rules_of(single_zero_chance(), 2, 1'000'000), 1'000'000'000), 1, 1e-12);
+    // At 0.501 with 2 bets and a million units the sum has some 4e7 terms, nearly all with
+    // beta at its base, summed by the exits' ratio: answered, the chance about 1e-1158, within
+    // the bounds on either side.
+    const series_odds favoured = series_odds_of({501, 1000, "0.501"}, 2);
+    const auto tiny = drawdown_log_ruin_within(favoured, 1'000'000, 1'000'000'000);
+    ASSERT_TRUE(tiny.has_value());
+    EXPECT_NEAR(*tiny / std::log(10.0), -1158, 1);
+    EXPECT_LE(*tiny, log_ruin_within_bound(favoured, 1'000'000, 1'000'000'000));
+    EXPECT_GE(*tiny, log_ruin_within_lower_bound(favoured, 1'000'000, 1'000'000'000));
 }
 
 // Far beyond what the plain recursion reaches: never falling as the horizon grows, never
@@ -424,6 +435,26 @@ TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
     EXPECT_EQ(poor.median_series_to_ruin->what, ruin_quantile::kind::at);
     EXPECT_EQ(poor.median_series_to_ruin->series, 5u);
     EXPECT_EQ(poor.quantile_90_series_to_ruin->what, ruin_quantile::kind::never);
+}
+
+// At 0.499 with 6 bets and a billion units the sums near the law's bulk, some 8e10 series on,
+// pass their budget: each quantile is given as later than the last series known below its
+// share, and what the median's search knew (by the bound, without a sum) is known to the
+// later shares' too, so that their quantiles are no earlier than the median's.
+TEST(RuinLaw, AQuantileBeyondTheSumsIsNoEarlierThanOneBeforeIt) {
+    const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, 1'000'000'000));
+    const std::optional<ruin_quantile>* found[] = {&answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin,
+                                                   &answer.quantile_99_series_to_ruin};
+    std::uint64_t before = 0;
+    for (const auto* quantile : found) {
+        ASSERT_TRUE(quantile->has_value());
+        EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond);
+        EXPECT_GE((*quantile)->series, before);
+        before = (*quantile)->series;
+    }
+    // The mean, by Wald's identity from the ladder heights, is about 8.29e10: the median is
+    // beyond half of that, which the bound tells.
+    EXPECT_GT(answer.median_series_to_ruin->series, 40'000'000'000u);
 }
 
 // The chance of ruin ever when the game favours the player, against the plain recursion run

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "martingale_odds/exact/ruin_within.h"
@@ -12,7 +14,8 @@ namespace {
 
 // The bound lies above the exact chance for tables against, at and in favour of the player,
 // near ruin and far from it; and far from it it is small, so that it can stand in for the
-// chance when telling that it is below a share.
+// chance when telling that it is below a share. The lower bound, the chance of ending ruined,
+// lies below it.
 TEST(RuinWithinBound, LiesAboveTheExactChanceAndIsSmallFarFromRuin) {
     const win_chance chances[] = {fair_chance(), single_zero_chance(), {3, 5, "3/5"}};
     const struct {
@@ -30,6 +33,7 @@ TEST(RuinWithinBound, LiesAboveTheExactChanceAndIsSmallFarFromRuin) {
             const double bound = log_ruin_within_bound(odds, size.bankroll, size.horizon);
             EXPECT_LE(bound, 0) << where;
             EXPECT_GE(bound, *exact - 1e-12) << where;
+            EXPECT_LE(log_ruin_within_lower_bound(odds, size.bankroll, size.horizon), *exact + 1e-12) << where;
         }
     }
     // 20,000 units at a fair table with 6 bets: 100,000 series move the drop by about 25,000
@@ -37,6 +41,17 @@ TEST(RuinWithinBound, LiesAboveTheExactChanceAndIsSmallFarFromRuin) {
     const series_odds fair6 = series_odds_of(fair_chance(), 6);
     EXPECT_LT(log_ruin_within_bound(fair6, 1'000'000, 100'000), -100);
     EXPECT_LT(log_ruin_within_bound(series_odds_of(fair_chance(), 1), 1000, 10'000), -40);
+}
+
+// Far past the bulk of the law the lower bound alone is near 1, so that it can tell that the
+// chance has reached a share: single-zero with 2 bets and 1,000 units loses about 0.055 units
+// a series, so 40,000 series end some 2,200 units down, give or take 350, and 5,000 series
+// some 270 units down, give or take 125.
+TEST(RuinWithinBound, TheLowerOneNearsCertaintyPastTheLawsBulk) {
+    const series_odds odds = series_odds_of(single_zero_chance(), 2);
+    EXPECT_GT(log_ruin_within_lower_bound(odds, 1000, 40'000), std::log(0.99));
+    EXPECT_LT(log_ruin_within_lower_bound(odds, 1000, 5'000), -10);
+    EXPECT_EQ(log_ruin_within_lower_bound(odds, 1000, 0), -std::numeric_limits<double>::infinity());
 }
 
 }  // namespace
