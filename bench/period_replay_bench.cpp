@@ -4,7 +4,7 @@
 // into a sink that only counts, a replayed line written by the program's writer into the
 // 512-byte output buffer over a sink that discards what it is given, and the period
 // engine's whole step with that writer, into nothing and through the system to
-// /dev/null: to its next line, and the program's step of two lines; and a stride of
+// /dev/null: to its next line, and the program's step of several lines; and a stride of
 // lines K apart, each started at its place from the period's coarse index and written as
 // martingale-lines --every K writes it.
 #include <benchmark/benchmark.h>
@@ -176,7 +176,7 @@ void strided_line_written(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The program's step, two lines at a time.
+// The program's step, period_engine::replay_step_lines lines at a time: per line.
 template <class sink_type>
 void engine_lines_written(benchmark::State& state) {
     period_engine& engine = replaying_engine();
@@ -190,7 +190,7 @@ void engine_lines_written(benchmark::State& state) {
     if (!out.good()) {
         state.SkipWithError("the stream failed");
     }
-    state.SetItemsProcessed(state.iterations() * 2);
+    state.SetItemsProcessed(state.iterations() * period_engine::replay_step_lines);
 }
 
 BENCHMARK(window_count);

@@ -41,6 +41,25 @@ public:
         return put_turned(out, line.series_number, line.wins, line.losses, line.capital);
     }
 
+    // Writes the characters of `first` and, right after them, of `second`, as put()
+    // writes one line and then the other, and returns their number. It writes up to
+    // max_progress_line_size + written_size characters. Two lines of the usual kind
+    // take the places of their last eight digits once.
+    std::size_t put_two(char* out, const progress_line& first, const progress_line& second) {
+        // The template's size first, since the lines written might hold the odometer's
+        // own bytes as far as the compiler knows.
+        const std::size_t size = size_;
+        std::memcpy(out, text_.data(), written_size);
+        std::memcpy(out + size, text_.data(), written_size);
+        if (put_last_eight_of_two_lines(out, out + size, last_eight_,
+                                        {first.series_number, first.wins, first.losses, first.capital},
+                                        {second.series_number, second.wins, second.losses, second.capital})) {
+            return 2 * size;
+        }
+        const std::size_t first_size = put(out, first);
+        return first_size + put(out + first_size, second);
+    }
+
     // Where one number stands in the template: the end of its digits and how many
     // digits it has; its sign, as a mask of all ones when negative; the values of the
     // same sign and length, first_value to first_value + value_span in 32-bit

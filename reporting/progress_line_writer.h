@@ -24,8 +24,7 @@ inline void write_progress_line(output_stream& out, progress_line_odometer& odom
 inline void write_two_progress_lines(output_stream& out, progress_line_odometer& odometer, const progress_line& first,
                                      const progress_line& second) {
     if (char* const place = out.place()) {
-        const std::size_t first_size = odometer.put(place, first);
-        out.take(first_size + odometer.put(place + first_size, second));
+        out.take(odometer.put_two(place, first, second));
     }
 }
 

@@ -55,8 +55,14 @@ public:
         }
     }
 
+    // The lines that play_on makes a call once replaying: pairs of lines, each pair's
+    // windows counted together (replay_two_lines), several pairs a call so that the
+    // engine's state is taken into registers and put back once for all of them.
+    static constexpr unsigned replay_step_pairs = 4;
+    static constexpr unsigned replay_step_lines = 2 * replay_step_pairs;
+
     // Plays on to the next line as play_to_next_line does; once replaying, to the next
-    // two lines, whose windows it counts together (replay_two_lines).
+    // replay_step_lines lines.
     template <class report_sink>
     void play_on(report_sink&& report) {
         if (stage_ == stage::replay) {
@@ -64,7 +70,9 @@ public:
             // written, rather than in the engine, which the writer might change.
             series_tally tally = tally_;
             loss_window_cursor cursor = cursor_;
-            replay_two_lines(tally, cursor, report);
+            for (unsigned pair = 0; pair < replay_step_pairs; ++pair) {
+                replay_two_lines(tally, cursor, report);
+            }
             tally_ = tally;
             cursor_ = cursor;
         } else {

@@ -85,15 +85,14 @@ TEST(DecimalDigits, EightDigitsOfFourNumbersAtOnce) {
     }
 }
 
-#if MARTINGALE_HAS_SSE2
-// Both forms on places of every kind: either sign, digits above the last eight, a
-// shorter number's characters kept before its digits, and now and then a value outside
-// the values of its place, which is refused with nothing written.
-TEST(DecimalDigits, LanesAgreeWithOneByOneOnAnyPlaces) {
-    std::mt19937 random{13};
-    for (int trial = 0; trial < 20'000; ++trial) {
-        last_eight_places places;
-        std::array<std::int32_t, 4> values{};
+// Places of every kind: either sign, digits above the last eight, a shorter number's
+// characters kept before its digits; and values for them, now and then one outside the
+// values of its place.
+struct random_places {
+    last_eight_places places;
+    std::array<std::int32_t, 4> values{};
+
+    explicit random_places(std::mt19937& random) {
         for (std::size_t i = 0; i < 4; ++i) {
             const bool negative = random() % 2 == 0;
             const auto above_eight = static_cast<std::uint32_t>(random() % 21) * 100'000'000u;
@@ -129,6 +128,17 @@ TEST(DecimalDigits, LanesAgreeWithOneByOneOnAnyPlaces) {
             std::memcpy(&places.kept_bytes[i], kept_bytes.data(), 8);
         }
         places.start = {0, 10, 20, 30};
+    }
+};
+
+#if MARTINGALE_HAS_SSE2
+// Both forms on places of every kind, and now and then a value outside the values of
+// its place, which is refused with nothing written.
+TEST(DecimalDigits, LanesAgreeWithOneByOneOnAnyPlaces) {
+    std::mt19937 random{13};
+    for (int trial = 0; trial < 20'000; ++trial) {
+        const random_places made{random};
+        const auto& [places, values] = made;
         std::array<char, 40> by_lanes;
         std::array<char, 40> one_by_one;
         by_lanes.fill('#');
@@ -143,6 +153,57 @@ TEST(DecimalDigits, LanesAgreeWithOneByOneOnAnyPlaces) {
     }
 }
 #endif
+
+using put_last_eight_of_two_lines_form = bool (*)(char*, char*, const last_eight_places&,
+                                                  const std::array<std::int32_t, 4>&,
+                                                  const std::array<std::int32_t, 4>&);
+
+// Two lines of the same places, each form, as the one-by-one form writes each line
+// alone: both written when all eight values lie inside the values of their places,
+// nothing when any one of either line lies outside.
+TEST(DecimalDigits, TwoLinesAsEachLineAlone) {
+    const std::vector<std::pair<const char*, put_last_eight_of_two_lines_form>> forms {
+        {"one by one", put_last_eight_of_two_lines_one_by_one},
+#if MARTINGALE_HAS_SSE2
+            {"in lanes", put_last_eight_of_two_lines_in_lanes},
+#endif
+    };
+    for (const auto& [form_name, put_two_lines] : forms) {
+        SCOPED_TRACE(form_name);
+        std::mt19937 random{21};
+        for (int trial = 0; trial < 20'000; ++trial) {
+            const random_places made{random};
+            const auto& [places, first] = made;
+            // The second line's values: inside the values of their places, or now and then
+            // just before their first or just past their last.
+            std::array<std::int32_t, 4> second{};
+            for (std::size_t i = 0; i < 4; ++i) {
+                const std::uint32_t span = places.flipped_span[i] ^ 0x8000'0000u;
+                const std::uint32_t kind = random() % 32;
+                const std::uint32_t into = kind == 0   ? 0u - 1u
+                                           : kind == 1 ? span + 1
+                                                       : static_cast<std::uint32_t>(random() % (span + 1));
+                second[i] = static_cast<std::int32_t>(places.first_value[i] + into);
+            }
+            std::array<char, 80> expected;
+            expected.fill('#');
+            std::array<char, 40> scratch{};
+            const bool both_fit =
+                put_last_eight_one_by_one(scratch.data(), places, first[0], first[1], first[2], first[3]) &&
+                put_last_eight_one_by_one(scratch.data(), places, second[0], second[1], second[2], second[3]);
+            if (both_fit) {
+                put_last_eight_one_by_one(expected.data(), places, first[0], first[1], first[2], first[3]);
+                put_last_eight_one_by_one(expected.data() + 40, places, second[0], second[1], second[2], second[3]);
+            }
+            std::array<char, 80> text;
+            text.fill('#');
+            ASSERT_EQ(put_two_lines(text.data(), text.data() + 40, places, first, second), both_fit)
+                << "trial " << trial;
+            ASSERT_EQ(std::string(text.data(), text.size()), std::string(expected.data(), expected.size()))
+                << "trial " << trial;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace martingale

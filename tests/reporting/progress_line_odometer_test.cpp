@@ -43,6 +43,18 @@ std::string put_line(progress_line_odometer& odometer, const progress_line& line
     return std::string(text.data(), size);
 }
 
+// The characters of the odometer's next two lines, written at once as the program writes
+// them; it must write nothing past the room the output buffer leaves for them.
+std::string put_two_lines(progress_line_odometer& odometer, const progress_line& first, const progress_line& second) {
+    constexpr std::size_t room = max_progress_line_size + progress_line_odometer::written_size;
+    std::array<char, room + 16> text;
+    text.fill('#');
+    const std::size_t size = odometer.put_two(text.data(), first, second);
+    EXPECT_TRUE(std::all_of(text.begin() + room, text.end(), [](char c) { return c == '#'; })) << "wrote past its room";
+    EXPECT_LE(size, 2 * max_progress_line_size);
+    return std::string(text.data(), size);
+}
+
 // Where digit counts and signs change, where the digits above the last eight do, and
 // each end of the signed 32-bit range.
 std::vector<std::uint32_t> boundaries() {
@@ -113,6 +125,36 @@ TEST(ProgressLineOdometer, TurnsAsTheDefinitionWritesOverRandomWalksAcrossEveryB
                                      counters[3].shown()};
             ASSERT_EQ(put_line(odometer, next), plain_line(next))
                 << "walk " << walk << ", line " << line << ": " << next;
+        }
+    }
+}
+
+// Two lines at a time over the same kind of walks: both lines of the usual kind, either
+// of them turning the template, or both.
+TEST(ProgressLineOdometer, TwoLinesAtOnceAsTheDefinitionWritesThemOverRandomWalks) {
+    const std::vector<std::uint32_t> near = boundaries();
+    std::mt19937 random{23};
+    for (int walk = 0; walk < 200; ++walk) {
+        std::array<counter_walk, 4> counters{{{0, 10'000}, {0, 9'990}, {0, 10}, {0, 3'000}}};
+        for (counter_walk& counter : counters) {
+            counter.value = near[random() % near.size()] + static_cast<std::uint32_t>(random() % 1000);
+            if (walk % 4 == 3) {
+                counter.usual_step = static_cast<std::int64_t>(1) << (random() % 31);
+            }
+        }
+        progress_line_odometer odometer;
+        const auto next_line = [&] {
+            for (counter_walk& counter : counters) {
+                counter.step(random, near);
+            }
+            return progress_line{counters[0].shown(), counters[1].shown(), counters[2].shown(), counters[3].shown()};
+        };
+        for (int pair = 0; pair < 1'000; ++pair) {
+            const progress_line first = next_line();
+            const progress_line second = next_line();
+            const std::string expected = plain_line(first) + plain_line(second);
+            ASSERT_EQ(put_two_lines(odometer, first, second), expected)
+                << "walk " << walk << ", pair " << pair << ": " << first << ", " << second;
         }
     }
 }

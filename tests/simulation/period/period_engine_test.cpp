@@ -67,9 +67,9 @@ TEST(PeriodEngine, FirstThreePeriodsAndMoreLineForLineAsTheBlockEngine) {
     }
 }
 
-// The program's steps: a line at a time in the first period, then two lines a step, past
-// the ends of the first two periods.
-TEST(PeriodEngine, StepsOfTwoLinesLineForLineAsTheBlockEngine) {
+// The program's steps: a line at a time in the first period, then replay_step_lines
+// lines a step, in pairs, past the ends of the first two periods.
+TEST(PeriodEngine, StepsOfSeveralLinesLineForLineAsTheBlockEngine) {
     constexpr std::uint64_t lines = 2 * lines_per_period + 50'000;
     const std::vector<progress_line> expected = block_engine_lines(lines);
 
