@@ -13,9 +13,10 @@ namespace martingale::odds {
 // The quantiles of the series of ruin for one bankroll (drawdown rule), searched on the chance
 // of ruin within t, which never falls as t grows: from the closest series already computed,
 // t doubles until the share is reached; then the interval shrinks at the point where the
-// straight line between its ends, in log t against log(F / (1 - F)), meets the share (on which
-// scale the law is nearly straight, so few steps are needed), falling back to the middle when
-// the interval does not halve. Each probe is an exact chance, so the quantile found is the
+// straight line through the last two chances computed, in log t against log(F / (1 - F)),
+// meets the share (on which scale the law is nearly straight, so few steps are needed), or the
+// line between the interval's ends where that point is outside it, falling back to the middle
+// when the interval does not halve. Each probe is an exact chance, so the quantile found is the
 // exact first series whatever the probes. Before its sum, a probe tries two cheap bounds on
 // the chance, the exponential martingale's above it and the chance of ending ruined below it:
 // where one of them already tells the side of the share, the sum is spared. What is known of
