@@ -98,6 +98,29 @@ struct counter_walk {
     std::int32_t shown() const { return static_cast<std::int32_t>(value); }
 };
 
+// The four counters of one walk: steps of the program's size (series 10,000 a line, wins
+// about as many, losses and capital a few), and in every fourth walk of every other size,
+// each starting near a boundary.
+struct line_walk {
+    std::array<counter_walk, 4> counters{{{0, 10'000}, {0, 9'990}, {0, 10}, {0, 3'000}}};
+
+    line_walk(int walk, std::mt19937& random, const std::vector<std::uint32_t>& near) {
+        for (counter_walk& counter : counters) {
+            counter.value = near[random() % near.size()] + static_cast<std::uint32_t>(random() % 1000);
+            if (walk % 4 == 3) {
+                counter.usual_step = static_cast<std::int64_t>(1) << (random() % 31);
+            }
+        }
+    }
+
+    progress_line next(std::mt19937& random, const std::vector<std::uint32_t>& near) {
+        for (counter_walk& counter : counters) {
+            counter.step(random, near);
+        }
+        return progress_line{counters[0].shown(), counters[1].shown(), counters[2].shown(), counters[3].shown()};
+    }
+};
+
 TEST(ProgressLineOdometer, StartsAtTheLineOfZeros) {
     progress_line_odometer odometer;
     EXPECT_EQ(put_line(odometer, {}), plain_line({}));
@@ -107,22 +130,10 @@ TEST(ProgressLineOdometer, TurnsAsTheDefinitionWritesOverRandomWalksAcrossEveryB
     const std::vector<std::uint32_t> near = boundaries();
     std::mt19937 random{19};
     for (int walk = 0; walk < 200; ++walk) {
-        // Steps of the program's size (series 10,000 a line, wins about as many, losses and
-        // capital a few), and of every other size.
-        std::array<counter_walk, 4> counters{{{0, 10'000}, {0, 9'990}, {0, 10}, {0, 3'000}}};
-        for (counter_walk& counter : counters) {
-            counter.value = near[random() % near.size()] + static_cast<std::uint32_t>(random() % 1000);
-            if (walk % 4 == 3) {
-                counter.usual_step = static_cast<std::int64_t>(1) << (random() % 31);
-            }
-        }
+        line_walk lines(walk, random, near);
         progress_line_odometer odometer;
         for (int line = 0; line < 2'000; ++line) {
-            for (counter_walk& counter : counters) {
-                counter.step(random, near);
-            }
-            const progress_line next{counters[0].shown(), counters[1].shown(), counters[2].shown(),
-                                     counters[3].shown()};
+            const progress_line next = lines.next(random, near);
             ASSERT_EQ(put_line(odometer, next), plain_line(next))
                 << "walk " << walk << ", line " << line << ": " << next;
         }
@@ -135,20 +146,9 @@ TEST(ProgressLineOdometer, TwoLinesAtOnceAsTheDefinitionWritesThemOverRandomWalk
     const std::vector<std::uint32_t> near = boundaries();
     std::mt19937 random{23};
     for (int walk = 0; walk < 200; ++walk) {
-        std::array<counter_walk, 4> counters{{{0, 10'000}, {0, 9'990}, {0, 10}, {0, 3'000}}};
-        for (counter_walk& counter : counters) {
-            counter.value = near[random() % near.size()] + static_cast<std::uint32_t>(random() % 1000);
-            if (walk % 4 == 3) {
-                counter.usual_step = static_cast<std::int64_t>(1) << (random() % 31);
-            }
-        }
+        line_walk lines(walk, random, near);
         progress_line_odometer odometer;
-        const auto next_line = [&] {
-            for (counter_walk& counter : counters) {
-                counter.step(random, near);
-            }
-            return progress_line{counters[0].shown(), counters[1].shown(), counters[2].shown(), counters[3].shown()};
-        };
+        const auto next_line = [&] { return lines.next(random, near); };
         for (int pair = 0; pair < 1'000; ++pair) {
             const progress_line first = next_line();
             const progress_line second = next_line();
