@@ -162,6 +162,26 @@ TEST(RuinWithin, AgreesWithThePlainRecursionNearAFairTable) {
     }
 }
 
+// In the player's favour with few bets a series, beta is its base 1 - M q over the long stays,
+// and those terms are summed by the exits' ratio: horizons on both sides of where that begins
+// (some 450 series with 3 and 5 bets, 1,700 with 2 at 3/5), where the first exits, the largest
+// terms, are among them and so is the term where the run by ratio hands over to the terms
+// afresh.
+TEST(RuinWithin, AgreesWithThePlainRecursionWhereBetaIsItsBase) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+    } cases[] = {{{3, 5, "3/5"}, 2, 6}, {{7, 10, "7/10"}, 3, 9}, {{4, 5, "4/5"}, 5, 40}};
+    for (const auto& c : cases) {
+        const table_rules rules = rules_of(c.win, c.bets, c.bankroll);
+        const auto plain = testing::plain_recursion(rules, 2100);
+        for (std::uint64_t t = 300; t <= 2100; t += t < 800 || (t >= 1600 && t < 1900) ? 10 : 100) {
+            expect_probability(ruin_within(rules, t), plain.ruined[t], named(rules) + " within " + std::to_string(t));
+        }
+    }
+}
+
 // For one bet a series the reflection principle and the sum over the last exit are two ways
 // to the same chance.
 TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
@@ -477,6 +497,43 @@ TEST(RuinEver, AgreesWithThePlainRecursion) {
         EXPECT_EQ(std::get<std::uint64_t>(needed), c.bankroll) << named(rules);
         const auto fewer = smallest_bankroll(without_horizon, ever * (1 - 1e-9));
         EXPECT_EQ(std::get<std::uint64_t>(fewer), c.bankroll + 1) << named(rules);
+    }
+}
+
+// In the player's favour with a bankroll far past where the renewal settles: ruin ever against
+// the plain recursion to well inside 1e-9 of itself (the chances are far below 1e-12, where an
+// absolute error would tell nothing), and, with a budget of levels below the bankroll, from
+// the settled sequence alone, which falls by gamma a unit of bankroll, gamma < 1 the root of
+// (q/s) sum over h = 1 .. M-1 of gamma^-h = 1 (found here by bisection).
+TEST(RuinEver, SettlesIntoTheRenewalsDecayFarPastTheTallestHeight) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+    } cases[] = {{{3, 5, "3/5"}, 2, 200}, {{7, 10, "7/10"}, 3, 150}, {{4, 5, "4/5"}, 4, 900}};
+    for (const auto& c : cases) {
+        const table_rules rules = rules_of(c.win, c.bets, c.bankroll);
+        const double plain = testing::plain_recursion(rules, 3000).ruined.back();
+        const series_odds odds = series_odds_of(c.win, c.bets);
+        const auto ladders = ruin_ever(odds, c.bankroll);
+        ASSERT_TRUE(ladders.has_value()) << named(rules);
+        EXPECT_NEAR(ladders->ever / plain, 1, 1e-10) << named(rules);
+
+        const long double ratio = static_cast<long double>(odds.lost) / (1 - static_cast<long double>(odds.lost));
+        long double low = 1, high = 1 / ratio + 1;  // the sum of z^h is below 1 at z = low, above at high
+        for (int i = 0; i < 200; ++i) {
+            const long double z = (low + high) / 2;
+            long double sum = 0, power = 1;
+            for (std::uint64_t h = 1; h < odds.span; ++h) sum += power *= z;
+            (ratio * sum < 1 ? low : high) = z;
+        }
+        const long double gamma = 1 / low;
+        const std::uint64_t further = 1000;
+        const auto settled = ruin_ever(odds, c.bankroll + further, static_cast<double>(further));
+        ASSERT_TRUE(settled.has_value()) << named(rules);
+        const double expected =
+            static_cast<double>(static_cast<long double>(plain) * std::pow(gamma, static_cast<long double>(further)));
+        EXPECT_NEAR(settled->ever / expected, 1, 1e-10) << named(rules);
     }
 }
 
