@@ -394,6 +394,27 @@ TEST(RuinLaw, AgreesWithThePlainRecursionFarPastTheTallestHeight) {
                        "7/10 bets 3 ever from 60");
 }
 
+// Against the player the renewal settles at some level and is its limit 1/E[H] from there on:
+// every bankroll whose last window of levels holds the settling, against the plain recursion.
+TEST(RuinLaw, MeanAgreesWithThePlainRecursionWhereTheRenewalSettles) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+    } cases[] = {{{2, 5, "2/5"}, 4}, {{9, 20, "0.45"}, 3}, {{1, 3, "1/3"}, 5}};
+    for (const auto& c : cases) {
+        for (std::uint64_t bankroll = 20; bankroll <= 400; bankroll += 3) {
+            const table_rules rules = rules_of(c.win, c.bets, bankroll);
+            const auto plain = testing::plain_recursion(rules, 8000);
+            ASSERT_LT(1 - plain.ruined.back(), 1e-11) << named(rules);
+            double mean = 0;
+            for (std::size_t t = 0; t + 1 < plain.ruined.size(); ++t) mean += 1 - plain.ruined[t];
+            const exact_answer answer = answered(rules);
+            ASSERT_TRUE(answer.mean_series_to_ruin.has_value()) << named(rules);
+            EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean) << named(rules);
+        }
+    }
+}
+
 // Far past where the renewal settles the drop at ruin is the bankroll plus the overshoot's
 // mean in the limit, (E[H^2] - E[H]) / (2 E[H]), from the ladder heights' law alone, with eta
 // the limit of eta <- s + q eta^M from 0: a check of the renewal's settling and of what it
