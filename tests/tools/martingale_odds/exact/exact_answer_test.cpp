@@ -182,6 +182,28 @@ TEST(RuinWithin, AgreesWithThePlainRecursionWhereBetaIsItsBase) {
     }
 }
 
+// In the player's favour ruin comes early or never, so that within a million series it is ruin
+// ever, from the ladder heights. Nearly all the terms are then at beta's base and summed by
+// the exits' ratio, outside the budget of terms afresh: a budget of 10,000 terms afresh,
+// against the tens of thousands of terms, is enough.
+TEST(RuinWithin, InThePlayersFavourOverALongHorizonIsRuinEverWithinASmallBudget) {
+    const struct {
+        unsigned bets;
+        std::uint64_t bankroll;
+    } sizes[] = {{2, 30}, {3, 60}, {4, 100}, {5, 200}};
+    for (const auto& size : sizes) {
+        const series_odds odds = series_odds_of({3, 5, "3/5"}, size.bets);
+        const std::string where =
+            "3/5 bets " + std::to_string(size.bets) + " bankroll " + std::to_string(size.bankroll);
+        const auto within = drawdown_ruin_within(odds, size.bankroll, 1'000'000, 1e4);
+        ASSERT_TRUE(within.has_value()) << where;
+        const auto ever = ruin_ever(odds, size.bankroll);
+        ASSERT_TRUE(ever.has_value()) << where;
+        ASSERT_GT(ever->ever, 1e-200) << where;
+        expect_probability(*within / ever->ever, 1, where);
+    }
+}
+
 // For one bet a series the reflection principle and the sum over the last exit are two ways
 // to the same chance.
 TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
@@ -483,15 +505,24 @@ TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
 // share, and what the median's search knew (by the bound, without a sum) is known to the
 // later shares' too, so that their quantiles are no earlier than the median's.
 TEST(RuinLaw, AQuantileBeyondTheSumsIsNoEarlierThanOneBeforeIt) {
-    const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, 1'000'000'000));
-    const std::optional<ruin_quantile>* found[] = {&answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin,
-                                                   &answer.quantile_99_series_to_ruin};
+    const std::uint64_t bankroll = 1'000'000'000;
+    const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, bankroll));
+    const std::pair<const std::optional<ruin_quantile>*, double> found[] = {{&answer.median_series_to_ruin, 0.5},
+                                                                            {&answer.quantile_90_series_to_ruin, 0.9},
+                                                                            {&answer.quantile_99_series_to_ruin, 0.99}};
+    const series_odds odds = series_odds_of({499, 1000, "0.499"}, 6);
     std::uint64_t before = 0;
-    for (const auto* quantile : found) {
+    for (const auto& [quantile, share] : found) {
         ASSERT_TRUE(quantile->has_value());
         EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond);
         EXPECT_GE((*quantile)->series, before);
         before = (*quantile)->series;
+        // Later than a series known below the share: by the bound there, or by the chance.
+        if (std::exp(log_ruin_within_bound(odds, bankroll, before)) >= share) {
+            const auto chance = drawdown_ruin_within(odds, bankroll, before);
+            ASSERT_TRUE(chance.has_value()) << "share " << share << " series " << before;
+            EXPECT_LT(*chance, share) << "share " << share << " series " << before;
+        }
     }
     // The mean, by Wald's identity from the ladder heights, is about 8.29e10: the median is
     // beyond half of that, which the bound tells.
