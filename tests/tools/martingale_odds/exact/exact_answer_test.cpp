@@ -502,31 +502,35 @@ TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
 
 // At 0.499 with 6 bets and a billion units the sums near the law's bulk, some 8e10 series on,
 // pass their budget: each quantile is given as later than the last series known below its
-// share, and what the median's search knew (by the bound, without a sum) is known to the
-// later shares' too, so that their quantiles are no earlier than the median's.
+// share (by the bound there or by the chance), and what the median's search knew (by the
+// bound, without a sum) is known to the later shares' too, so that their quantiles are no
+// earlier than the median's. With 828,767,901 units the mean, B / (M q - 1), is 2^36 series,
+// where the median's doubling lands in the law's narrow bulk, and its sum is refused there.
 TEST(RuinLaw, AQuantileBeyondTheSumsIsNoEarlierThanOneBeforeIt) {
-    const std::uint64_t bankroll = 1'000'000'000;
-    const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, bankroll));
-    const std::pair<const std::optional<ruin_quantile>*, double> found[] = {{&answer.median_series_to_ruin, 0.5},
-                                                                            {&answer.quantile_90_series_to_ruin, 0.9},
-                                                                            {&answer.quantile_99_series_to_ruin, 0.99}};
     const series_odds odds = series_odds_of({499, 1000, "0.499"}, 6);
-    std::uint64_t before = 0;
-    for (const auto& [quantile, share] : found) {
-        ASSERT_TRUE(quantile->has_value());
-        EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond);
-        EXPECT_GE((*quantile)->series, before);
-        before = (*quantile)->series;
-        // Later than a series known below the share: by the bound there, or by the chance.
-        if (std::exp(log_ruin_within_bound(odds, bankroll, before)) >= share) {
-            const auto chance = drawdown_ruin_within(odds, bankroll, before);
-            ASSERT_TRUE(chance.has_value()) << "share " << share << " series " << before;
-            EXPECT_LT(*chance, share) << "share " << share << " series " << before;
+    for (const std::uint64_t bankroll : {1'000'000'000ull, 828'767'901ull}) {
+        const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, bankroll));
+        const std::pair<const std::optional<ruin_quantile>*, double> found[] = {
+            {&answer.median_series_to_ruin, 0.5},
+            {&answer.quantile_90_series_to_ruin, 0.9},
+            {&answer.quantile_99_series_to_ruin, 0.99}};
+        std::uint64_t before = 0;
+        for (const auto& [quantile, share] : found) {
+            const std::string where = std::to_string(bankroll) + " units, share " + std::to_string(share);
+            ASSERT_TRUE(quantile->has_value()) << where;
+            EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond) << where;
+            EXPECT_GE((*quantile)->series, before) << where;
+            before = (*quantile)->series;
+            if (std::exp(log_ruin_within_bound(odds, bankroll, before)) >= share) {
+                const auto chance = drawdown_ruin_within(odds, bankroll, before);
+                ASSERT_TRUE(chance.has_value()) << where << " series " << before;
+                EXPECT_LT(*chance, share) << where << " series " << before;
+            }
         }
+        // The mean, by Wald's identity from the ladder heights, is about 8.29e10 series for a
+        // billion units: the median is beyond half of it, which the bound tells.
+        EXPECT_GT(answer.median_series_to_ruin->series, 40 * bankroll) << bankroll;
     }
-    // The mean, by Wald's identity from the ladder heights, is about 8.29e10: the median is
-    // beyond half of that, which the bound tells.
-    EXPECT_GT(answer.median_series_to_ruin->series, 40'000'000'000u);
 }
 
 // The chance of ruin ever when the game favours the player, against the plain recursion run
