@@ -474,6 +474,29 @@ TEST(RuinLaw, MeanDropFarPastSettlingIsTheBankrollAndTheLimitingOvershoot) {
     }
 }
 
+// Far against the player with many bets a series the heights' law spans more than a long
+// double's range, (1/eta)^(M-1) past e^10000: the renewal is then not run, rather than run on
+// weights that overflow. Where it is, the drop at ruin lies between the bankroll and a whole
+// series' loss beyond it.
+TEST(RuinLaw, MeanDropIsWithinASeriesPastTheBankrollOrNotGiven) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+    } cases[] = {{{1, 10, "1/10"}, 20}, {{1, 4, "1/4"}, 20}, {{1, 10, "1/10"}, 14}, {{1, 3, "1/3"}, 17}};
+    const std::uint64_t bankroll = 1'000'000;
+    for (const auto& c : cases) {
+        const series_odds odds = series_odds_of(c.win, c.bets);
+        const auto ladders = ruin_ever(odds, bankroll);
+        if (!ladders) continue;
+        const std::string where = c.win.spelling + " bets " + std::to_string(c.bets);
+        expect_probability(ladders->ever, 1, where);
+        EXPECT_GE(ladders->mean_final_drop, static_cast<double>(bankroll)) << where;
+        EXPECT_LT(ladders->mean_final_drop, static_cast<double>(bankroll + odds.span)) << where;
+    }
+    // 1/10 with 20 bets: eta is about s = 0.88, so (1/eta)^(M-1) is some e^135000.
+    EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 20), bankroll).has_value());
+}
+
 // Ruin is certain when the game is fair, but its mean time infinite; when the game favours
 // the player some are never ruined, and a share above theirs is "never" reached.
 TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
