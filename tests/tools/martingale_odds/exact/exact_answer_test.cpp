@@ -482,7 +482,7 @@ TEST(RuinLaw, MeanDropIsWithinASeriesPastTheBankrollOrNotGiven) {
     const struct {
         win_chance win;
         unsigned bets;
-    } cases[] = {{{1, 10, "1/10"}, 20}, {{1, 4, "1/4"}, 20}, {{1, 10, "1/10"}, 14}, {{1, 3, "1/3"}, 17}};
+    } cases[] = {{{1, 10, "1/10"}, 17}, {{1, 4, "1/4"}, 20}, {{1, 10, "1/10"}, 14}, {{1, 3, "1/3"}, 17}};
     const std::uint64_t bankroll = 1'000'000;
     for (const auto& c : cases) {
         const series_odds odds = series_odds_of(c.win, c.bets);
@@ -493,7 +493,9 @@ TEST(RuinLaw, MeanDropIsWithinASeriesPastTheBankrollOrNotGiven) {
         EXPECT_GE(ladders->mean_final_drop, static_cast<double>(bankroll)) << where;
         EXPECT_LT(ladders->mean_final_drop, static_cast<double>(bankroll + odds.span)) << where;
     }
-    // 1/10 with 20 bets: eta is about s = 0.88, so (1/eta)^(M-1) is some e^135000.
+    // 1/10 with 17 and 20 bets: eta is about s, 0.83 and 0.88, so (1/eta)^(M-1) is some
+    // e^24000 and e^135000.
+    EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 17), bankroll).has_value());
     EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 20), bankroll).has_value());
 }
 
