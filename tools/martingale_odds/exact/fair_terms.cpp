@@ -70,8 +70,8 @@ inline double log_of(double y) {
     return exponent * log2_high + (exponent * log2_low + 2 * z * p);
 }
 
-// log(n!) - log(sqrt(2 pi n) (n/e)^n) for n > 500: 1/(12 n) - 1/(360 n^3), the next term below
-// 1e-19.
+// log(n!) - log(sqrt(2 pi n) (n/e)^n) for n > 500: 1/(12 n) - 1/(360 n^3), the next term,
+// 1/(1260 n^5), below 3e-17.
 inline double stirling_error_beyond_500(double n) {
     const double inverse = 1 / n;
     return inverse * (1.0 / 12 - (1.0 / 360) * inverse * inverse);

@@ -162,6 +162,48 @@ TEST(RuinWithin, AgreesWithThePlainRecursionNearAFairTable) {
     }
 }
 
+// In the player's favour with few bets a series, beta is its base 1 - M q over the long stays,
+// and those terms are summed by the exits' ratio: horizons on both sides of where that begins
+// (some 450 series with 3 and 5 bets, 1,700 with 2 at 3/5), where the first exits, the largest
+// terms, are among them and so is the term where the run by ratio hands over to the terms
+// afresh.
+TEST(RuinWithin, AgreesWithThePlainRecursionWhereBetaIsItsBase) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+    } cases[] = {{{3, 5, "3/5"}, 2, 6}, {{7, 10, "7/10"}, 3, 9}, {{4, 5, "4/5"}, 5, 40}};
+    for (const auto& c : cases) {
+        const table_rules rules = rules_of(c.win, c.bets, c.bankroll);
+        const auto plain = testing::plain_recursion(rules, 2100);
+        for (std::uint64_t t = 300; t <= 2100; t += t < 800 || (t >= 1600 && t < 1900) ? 10 : 100) {
+            expect_probability(ruin_within(rules, t), plain.ruined[t], named(rules) + " within " + std::to_string(t));
+        }
+    }
+}
+
+// In the player's favour ruin comes early or never, so that within a million series it is ruin
+// ever, from the ladder heights. Nearly all the terms are then at beta's base and summed by
+// the exits' ratio, outside the budget of terms afresh: a budget of 10,000 terms afresh,
+// against the tens of thousands of terms, is enough.
+TEST(RuinWithin, InThePlayersFavourOverALongHorizonIsRuinEverWithinASmallBudget) {
+    const struct {
+        unsigned bets;
+        std::uint64_t bankroll;
+    } sizes[] = {{2, 30}, {3, 60}, {4, 100}, {5, 200}};
+    for (const auto& size : sizes) {
+        const series_odds odds = series_odds_of({3, 5, "3/5"}, size.bets);
+        const std::string where =
+            "3/5 bets " + std::to_string(size.bets) + " bankroll " + std::to_string(size.bankroll);
+        const auto within = drawdown_ruin_within(odds, size.bankroll, 1'000'000, 1e4);
+        ASSERT_TRUE(within.has_value()) << where;
+        const auto ever = ruin_ever(odds, size.bankroll);
+        ASSERT_TRUE(ever.has_value()) << where;
+        ASSERT_GT(ever->ever, 1e-200) << where;
+        expect_probability(*within / ever->ever, 1, where);
+    }
+}
+
 // For one bet a series the reflection principle and the sum over the last exit are two ways
 // to the same chance.
 TEST(RuinWithin, ReflectionAndLastExitAgreeForOneBet) {
@@ -374,6 +416,27 @@ TEST(RuinLaw, AgreesWithThePlainRecursionFarPastTheTallestHeight) {
                        "7/10 bets 3 ever from 60");
 }
 
+// Against the player the renewal settles at some level and is its limit 1/E[H] from there on:
+// every bankroll whose last window of levels holds the settling, against the plain recursion.
+TEST(RuinLaw, MeanAgreesWithThePlainRecursionWhereTheRenewalSettles) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+    } cases[] = {{{2, 5, "2/5"}, 4}, {{9, 20, "0.45"}, 3}, {{1, 3, "1/3"}, 5}};
+    for (const auto& c : cases) {
+        for (std::uint64_t bankroll = 20; bankroll <= 400; bankroll += 3) {
+            const table_rules rules = rules_of(c.win, c.bets, bankroll);
+            const auto plain = testing::plain_recursion(rules, 8000);
+            ASSERT_LT(1 - plain.ruined.back(), 1e-11) << named(rules);
+            double mean = 0;
+            for (std::size_t t = 0; t + 1 < plain.ruined.size(); ++t) mean += 1 - plain.ruined[t];
+            const exact_answer answer = answered(rules);
+            ASSERT_TRUE(answer.mean_series_to_ruin.has_value()) << named(rules);
+            EXPECT_NEAR(answer.mean_series_to_ruin->series, mean, 1e-9 * mean) << named(rules);
+        }
+    }
+}
+
 // Far past where the renewal settles the drop at ruin is the bankroll plus the overshoot's
 // mean in the limit, (E[H^2] - E[H]) / (2 E[H]), from the ladder heights' law alone, with eta
 // the limit of eta <- s + q eta^M from 0: a check of the renewal's settling and of what it
@@ -411,6 +474,31 @@ TEST(RuinLaw, MeanDropFarPastSettlingIsTheBankrollAndTheLimitingOvershoot) {
     }
 }
 
+// Far against the player with many bets a series the heights' law spans more than a long
+// double's range, (1/eta)^(M-1) past e^10000: the renewal is then not run, rather than run on
+// weights that overflow. Where it is, the drop at ruin lies between the bankroll and a whole
+// series' loss beyond it.
+TEST(RuinLaw, MeanDropIsWithinASeriesPastTheBankrollOrNotGiven) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+    } cases[] = {{{1, 10, "1/10"}, 17}, {{1, 4, "1/4"}, 20}, {{1, 10, "1/10"}, 14}, {{1, 3, "1/3"}, 17}};
+    const std::uint64_t bankroll = 1'000'000;
+    for (const auto& c : cases) {
+        const series_odds odds = series_odds_of(c.win, c.bets);
+        const auto ladders = ruin_ever(odds, bankroll);
+        if (!ladders) continue;
+        const std::string where = c.win.spelling + " bets " + std::to_string(c.bets);
+        expect_probability(ladders->ever, 1, where);
+        EXPECT_GE(ladders->mean_final_drop, static_cast<double>(bankroll)) << where;
+        EXPECT_LT(ladders->mean_final_drop, static_cast<double>(bankroll + odds.span)) << where;
+    }
+    // 1/10 with 17 and 20 bets: eta is about s, 0.83 and 0.88, so (1/eta)^(M-1) is some
+    // e^24000 and e^135000.
+    EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 17), bankroll).has_value());
+    EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 20), bankroll).has_value());
+}
+
 // Ruin is certain when the game is fair, but its mean time infinite; when the game favours
 // the player some are never ruined, and a share above theirs is "never" reached.
 TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
@@ -439,22 +527,35 @@ TEST(RuinLaw, TellsAnInfiniteMeanAndRuinThatIsNotCertain) {
 
 // At 0.499 with 6 bets and a billion units the sums near the law's bulk, some 8e10 series on,
 // pass their budget: each quantile is given as later than the last series known below its
-// share, and what the median's search knew (by the bound, without a sum) is known to the
-// later shares' too, so that their quantiles are no earlier than the median's.
+// share (by the bound there or by the chance), and what the median's search knew (by the
+// bound, without a sum) is known to the later shares' too, so that their quantiles are no
+// earlier than the median's. With 828,767,901 units the mean, B / (M q - 1), is 2^36 series,
+// where the median's doubling lands in the law's narrow bulk, and its sum is refused there.
 TEST(RuinLaw, AQuantileBeyondTheSumsIsNoEarlierThanOneBeforeIt) {
-    const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, 1'000'000'000));
-    const std::optional<ruin_quantile>* found[] = {&answer.median_series_to_ruin, &answer.quantile_90_series_to_ruin,
-                                                   &answer.quantile_99_series_to_ruin};
-    std::uint64_t before = 0;
-    for (const auto* quantile : found) {
-        ASSERT_TRUE(quantile->has_value());
-        EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond);
-        EXPECT_GE((*quantile)->series, before);
-        before = (*quantile)->series;
+    const series_odds odds = series_odds_of({499, 1000, "0.499"}, 6);
+    for (const std::uint64_t bankroll : {1'000'000'000ull, 828'767'901ull}) {
+        const exact_answer answer = answered(rules_of({499, 1000, "0.499"}, 6, bankroll));
+        const std::pair<const std::optional<ruin_quantile>*, double> found[] = {
+            {&answer.median_series_to_ruin, 0.5},
+            {&answer.quantile_90_series_to_ruin, 0.9},
+            {&answer.quantile_99_series_to_ruin, 0.99}};
+        std::uint64_t before = 0;
+        for (const auto& [quantile, share] : found) {
+            const std::string where = std::to_string(bankroll) + " units, share " + std::to_string(share);
+            ASSERT_TRUE(quantile->has_value()) << where;
+            EXPECT_EQ((*quantile)->what, ruin_quantile::kind::beyond) << where;
+            EXPECT_GE((*quantile)->series, before) << where;
+            before = (*quantile)->series;
+            if (std::exp(log_ruin_within_bound(odds, bankroll, before)) >= share) {
+                const auto chance = drawdown_ruin_within(odds, bankroll, before);
+                ASSERT_TRUE(chance.has_value()) << where << " series " << before;
+                EXPECT_LT(*chance, share) << where << " series " << before;
+            }
+        }
+        // The mean, by Wald's identity from the ladder heights, is about 8.29e10 series for a
+        // billion units: the median is beyond half of it, which the bound tells.
+        EXPECT_GT(answer.median_series_to_ruin->series, 40 * bankroll) << bankroll;
     }
-    // The mean, by Wald's identity from the ladder heights, is about 8.29e10: the median is
-    // beyond half of that, which the bound tells.
-    EXPECT_GT(answer.median_series_to_ruin->series, 40'000'000'000u);
 }
 
 // The chance of ruin ever when the game favours the player, against the plain recursion run
@@ -477,6 +578,43 @@ TEST(RuinEver, AgreesWithThePlainRecursion) {
         EXPECT_EQ(std::get<std::uint64_t>(needed), c.bankroll) << named(rules);
         const auto fewer = smallest_bankroll(without_horizon, ever * (1 - 1e-9));
         EXPECT_EQ(std::get<std::uint64_t>(fewer), c.bankroll + 1) << named(rules);
+    }
+}
+
+// In the player's favour with a bankroll far past where the renewal settles: ruin ever against
+// the plain recursion to well inside 1e-9 of itself (the chances are far below 1e-12, where an
+// absolute error would tell nothing), and, with a budget of levels below the bankroll, from
+// the settled sequence alone, which falls by gamma a unit of bankroll, gamma < 1 the root of
+// (q/s) sum over h = 1 .. M-1 of gamma^-h = 1 (found here by bisection).
+TEST(RuinEver, SettlesIntoTheRenewalsDecayFarPastTheTallestHeight) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+    } cases[] = {{{3, 5, "3/5"}, 2, 200}, {{7, 10, "7/10"}, 3, 150}, {{4, 5, "4/5"}, 4, 900}};
+    for (const auto& c : cases) {
+        const table_rules rules = rules_of(c.win, c.bets, c.bankroll);
+        const double plain = testing::plain_recursion(rules, 3000).ruined.back();
+        const series_odds odds = series_odds_of(c.win, c.bets);
+        const auto ladders = ruin_ever(odds, c.bankroll);
+        ASSERT_TRUE(ladders.has_value()) << named(rules);
+        EXPECT_NEAR(ladders->ever / plain, 1, 1e-10) << named(rules);
+
+        const long double ratio = static_cast<long double>(odds.lost) / (1 - static_cast<long double>(odds.lost));
+        long double low = 1, high = 1 / ratio + 1;  // the sum of z^h is below 1 at z = low, above at high
+        for (int i = 0; i < 200; ++i) {
+            const long double z = (low + high) / 2;
+            long double sum = 0, power = 1;
+            for (std::uint64_t h = 1; h < odds.span; ++h) sum += power *= z;
+            (ratio * sum < 1 ? low : high) = z;
+        }
+        const long double gamma = 1 / low;
+        const std::uint64_t further = 1000;
+        const auto settled = ruin_ever(odds, c.bankroll + further, static_cast<double>(further));
+        ASSERT_TRUE(settled.has_value()) << named(rules);
+        const double expected =
+            static_cast<double>(static_cast<long double>(plain) * std::pow(gamma, static_cast<long double>(further)));
+        EXPECT_NEAR(settled->ever / expected, 1, 1e-10) << named(rules);
     }
 }
 

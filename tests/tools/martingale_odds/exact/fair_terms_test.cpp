@@ -36,8 +36,11 @@ TEST(FairTerms, AreTheSaddlePointFormsTerms) {
             return binomial_log_pmf(r, k, odds.lost, odds.log_lost, odds.log_won) + odds.log_won +
                    binomial_log_pmf(size.horizon - 1 - r, last - k, odds.lost, odds.log_lost, odds.log_won);
         };
-        const std::uint64_t starts[] = {low, low + 37, low + 4 * size.bankroll / span + 3, (low + last) / 2,
-                                        last - 3000};
+        // k about twice its mean r q (low + B / M), where the exit's deviances are far from
+        // the series' form, and about 1.1 times it (low + 4 B / M), just beyond it.
+        const std::uint64_t starts[] = {
+            low,        low + 37, low + size.bankroll / span + 5, low + 4 * size.bankroll / span + 3, (low + last) / 2,
+            last - 3000};
         for (const std::uint64_t from : starts) {
             const std::uint64_t to = std::min(last, from + 2999);
             // Relative to the largest term, as the sum over the last exit takes them.
