@@ -92,8 +92,8 @@ std::variant<exact_answer, refusal> answer_exactly(const table_rules& rules) {
     if (odds.against_player > 0) {
         if (const auto ladders = ruin_ever(odds, *bankroll)) {
             // Wald: E[Y at ruin] = (M q - 1) E[series to ruin].
-            const double drift = static_cast<double>(odds.span) * odds.lost - 1;
-            answer.mean_series_to_ruin = mean_to_ruin{mean_to_ruin::kind::finite, ladders->mean_final_drop / drift};
+            answer.mean_series_to_ruin =
+                mean_to_ruin{mean_to_ruin::kind::finite, ladders->mean_final_drop / odds.drift};
         } else {
             answer.left_out.push_back(std::string("mean_series_to_ruin: ") + too_long);
         }

@@ -22,21 +22,24 @@ chances chances_of(const series_odds& odds) {
     return {lost, 1 - lost};
 }
 
-// The root of eta = s + q eta^M below 1, by bisection on f(eta) = s + q eta^M - eta, which is
-// positive at 0, negative between its two roots and convex.
+// The root of eta = s + q eta^M below 1, as 1 - z: with eta = 1 - z the equation is
+// z = q (1 - (1 - z)^M), and without its root z = 0, q g(z) = 1 with
+// g(z) = (1 - (1 - z)^M) / z = 1 + (1 - z) + ... + (1 - z)^(M-1), which falls from M at 0 to 1
+// at 1: so by bisection on q g(z) - 1, positive at 0 (M q > 1) and negative at 1. Near a fair
+// table the two roots of the equation in eta are close together and a bisection on it would
+// find eta only to about 1e-19 / (M q - 1); q g(z) - 1 falls at about (M - 1) / 2 there, so z
+// is found to some 1e-19 / M.
 long double falling_chance(const series_odds& odds) {
     if (odds.against_player <= 0) return 1;
-    const auto [q, s] = chances_of(odds);
-    const long double span = static_cast<long double>(odds.span);
-    long double low = 0;
-    // f is least where q M eta^(M-1) = 1; the root sought is below that point.
-    long double high = std::pow(1 / (q * span), 1 / (span - 1));
+    const long double q = chances_of(odds).lost, span = static_cast<long double>(odds.span);
+    const auto excess = [&](long double z) { return -q * std::expm1(span * std::log1p(-z)) / z - 1; };
+    long double low = 0, high = 1;  // excess(low) > 0 >= excess(high), excess(0) taken as M q - 1
     for (int i = 0; i < 200; ++i) {
         const long double middle = (low + high) / 2;
         if (middle == low || middle == high) break;
-        (s + q * std::pow(middle, span) - middle > 0 ? low : high) = middle;
+        (excess(middle) > 0 ? low : high) = middle;
     }
-    return (low + high) / 2;
+    return 1 - (low + high) / 2;
 }
 
 // When the game favours the player, u(x) falls as gamma^x at length, where 1/gamma = z > 1

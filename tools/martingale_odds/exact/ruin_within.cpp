@@ -176,7 +176,7 @@ scaled_sum added(const scaled_sum& one, const scaled_sum& other) {
 double stays_at_base_from(const series_odds& odds) {
     const double spanf = static_cast<double>(odds.span), share = 1 / spanf;
     const double entropy = share * std::log(share / odds.lost) + (1 - share) * std::log((1 - share) / odds.won);
-    const double base = 1 - spanf * odds.lost;
+    const double base = -odds.drift;
     return (std::log(spanf - 1) + 1 - std::log(negligible * base)) / entropy;
 }
 
@@ -330,7 +330,7 @@ double log_stays_below_start(const series_odds& odds, std::uint64_t m, double& w
     }
     // M q < 1: E[(1 - M K/m)^+] = (1 - M q) + E[(M K/m - 1)^+], the second a sum over the j
     // with M j > m, every term positive.
-    const double base = 1 - spanf * q;
+    const double base = -odds.drift;
     std::uint64_t j = delta < spanf ? top + 1 : top + 2;
     if (j > m) return std::log(base);
     // The whole second sum is below (M - 1) P(K_m >= j), by Chernoff's bound below
@@ -528,7 +528,7 @@ std::optional<double> last_exit_log_ruin_within(const series_odds& odds, std::ui
             at_base = sum_in_chunks(first, last_at_base, run_chunk, threads, [&](std::uint64_t a, std::uint64_t b) {
                 return exit_run_chunk(odds, bankroll, a, b, scale_exit);
             });
-            at_base.scale += std::log(1 - static_cast<double>(span) * odds.lost);
+            at_base.scale += std::log(-odds.drift);
             afresh_first = last_at_base + 1;
         }
         if (afresh_first <= end && 6 * static_cast<double>(end - afresh_first + 1) > work_budget) return std::nullopt;

@@ -15,7 +15,7 @@ series_figures series_figures_of(const series_odds& odds) {
         figures.mean_stake += std::ldexp(reached, static_cast<int>(i));
         reached *= bet_lost;
     }
-    figures.edge_per_unit_staked = 2 * odds.bet_won - 1;
+    figures.edge_per_unit_staked = odds.edge;
     figures.mean_gain = figures.edge_per_unit_staked * figures.mean_stake;
     figures.gain_deviation = static_cast<double>(odds.span) * std::sqrt(odds.lost * odds.won);
     return figures;

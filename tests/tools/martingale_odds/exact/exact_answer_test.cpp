@@ -76,7 +76,10 @@ TEST(SeriesFigures, AreThoseOfTheSeriesPlayedOutBetByBet) {
             // The gain's mean from the outcomes loses digits to cancellation; compare absolutely.
             EXPECT_NEAR(answer.mean_gain, gain, 1e-9 * staked) << where;
             EXPECT_NEAR(answer.mean_gain, answer.edge_per_unit_staked * answer.mean_stake, 1e-12 * staked) << where;
-            EXPECT_EQ(answer.edge_per_unit_staked, -(1 - 2 * p)) << where;
+            // 2P - 1 from the fraction, (2a - b) / b: 1 - 2 p would lose the digits of p's rounding.
+            const double edge = (2 * static_cast<double>(win.numerator) - static_cast<double>(win.denominator)) /
+                                static_cast<double>(win.denominator);
+            EXPECT_EQ(answer.edge_per_unit_staked, edge) << where;
             const double deviation = std::sqrt(square - gain * gain);
             EXPECT_NEAR(answer.gain_deviation, deviation, 1e-6 * deviation) << where;
             EXPECT_FALSE(answer.ruin_within || answer.median_series_to_ruin || answer.target_first) << where;
@@ -497,6 +500,39 @@ TEST(RuinLaw, MeanDropIsWithinASeriesPastTheBankrollOrNotGiven) {
     // e^24000 and e^135000.
     EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 17), bankroll).has_value());
     EXPECT_FALSE(ruin_ever(series_odds_of({1, 10, "1/10"}, 20), bankroll).has_value());
+}
+
+// A table a hair from fair, 1 - 2P = 2e-10 either way: the edge, the mean gain and the mean
+// series to ruin keep their digits, which formed from P as a double they would lose down to
+// 1e-7 of their size. With one bet a series the mean to ruin is B / (1 - 2P) exactly.
+TEST(RuinLaw, FiguresAHairFromFairKeepTheirDigits) {
+    const struct {
+        win_chance win;
+        unsigned bets;
+        std::uint64_t bankroll;
+    } cases[] = {{{4'999'999'999, 10'000'000'000, "4999999999/10000000000"}, 1, 1},
+                 {{4'999'999'999, 10'000'000'000, "4999999999/10000000000"}, 1, 1000},
+                 {{4'999'999'999, 10'000'000'000, "4999999999/10000000000"}, 2, 1000},
+                 {{5'000'000'001, 10'000'000'000, "5000000001/10000000000"}, 10, 1000}};
+    for (const auto& c : cases) {
+        const exact_answer answer = answered(rules_of(c.win, c.bets, c.bankroll));
+        const long double denominator = static_cast<long double>(c.win.denominator);
+        const long double won = static_cast<long double>(c.win.numerator) / denominator;
+        const long double edge = (2 * static_cast<long double>(c.win.numerator) - denominator) / denominator;
+        long double stake = 0, reached = 1;
+        for (unsigned i = 0; i < c.bets; ++i, reached *= 1 - won) stake += std::ldexp(reached, static_cast<int>(i));
+        EXPECT_NEAR(answer.edge_per_unit_staked / static_cast<double>(edge), 1, 1e-12)
+            << named(rules_of(c.win, c.bets, c.bankroll));
+        EXPECT_NEAR(answer.mean_gain / static_cast<double>(edge * stake), 1, 1e-12)
+            << named(rules_of(c.win, c.bets, c.bankroll));
+        if (c.bets == 1) {
+            ASSERT_TRUE(answer.mean_series_to_ruin.has_value());
+            EXPECT_NEAR(
+                answer.mean_series_to_ruin->series / static_cast<double>(static_cast<long double>(c.bankroll) / -edge),
+                1, 1e-12)
+                << c.bankroll;
+        }
+    }
 }
 
 // Ruin is certain when the game is fair, but its mean time infinite; when the game favours
