@@ -43,18 +43,11 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
     request& asked = parsed.asked;
     std::string& error = parsed.error;
     const command_line::reading read = command_line::read_arguments(options, arguments);
-    switch (read.what) {
-        case command_line::asked::help:
-            asked.help = true;
-            return parsed;
-        case command_line::asked::version:
-            asked.version = true;
-            return parsed;
-        case command_line::asked::refused:
-            error = read.refusal;
-            return parsed;
-        case command_line::asked::run:
-            break;
+    asked.help = read.what == command_line::asked::help;
+    asked.version = read.what == command_line::asked::version;
+    if (read.what != command_line::asked::run) {
+        error = read.refusal;
+        return parsed;
     }
     const std::vector<std::string>& numbers = read.operands;
     if (const auto every = read.value("every")) {

@@ -70,18 +70,11 @@ parsed_command_line parse_command_line(const std::vector<std::string>& arguments
     options& o = parsed.chosen;
     std::string& error = parsed.error;
     const command_line::reading read = command_line::read_arguments(option_table, arguments);
-    switch (read.what) {
-        case command_line::asked::help:
-            o.help = true;
-            return parsed;
-        case command_line::asked::version:
-            o.version = true;
-            return parsed;
-        case command_line::asked::refused:
-            error = read.refusal;
-            return parsed;
-        case command_line::asked::run:
-            break;
+    o.help = read.what == command_line::asked::help;
+    o.version = read.what == command_line::asked::version;
+    if (read.what != command_line::asked::run) {
+        error = read.refusal;
+        return parsed;
     }
     if (read.operands.size() > 1) {
         error = "more than one input file";
