@@ -140,20 +140,26 @@ period_engine& replaying_engine() {
     return engine;
 }
 
-template <class sink_type>
-void engine_line_written(benchmark::State& state) {
+// The period engine's lines into the writer: one line a call (play_to_next_line), or the
+// program's step, period_engine::replay_step_lines lines a call (play_on); per line.
+template <class sink_type, bool whole_step>
+void engine_lines_written(benchmark::State& state) {
     period_engine& engine = replaying_engine();
     sink_type sink;
     output_stream out{sink};
     progress_line_odometer odometer;
     const progress_line_writer writer{out, odometer};
     for (auto _ : state) {
-        engine.play_to_next_line(writer);
+        if constexpr (whole_step) {
+            engine.play_on(writer);
+        } else {
+            engine.play_to_next_line(writer);
+        }
     }
     if (!out.good()) {
         state.SkipWithError("the stream failed");
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * (whole_step ? period_engine::replay_step_lines : 1));
 }
 
 // Lines 1, 1 + K, 1 + 2K, ...: each placed from the index and replayed into the writer.
@@ -176,32 +182,15 @@ void strided_line_written(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The program's step, period_engine::replay_step_lines lines at a time: per line.
-template <class sink_type>
-void engine_lines_written(benchmark::State& state) {
-    period_engine& engine = replaying_engine();
-    sink_type sink;
-    output_stream out{sink};
-    progress_line_odometer odometer;
-    const progress_line_writer writer{out, odometer};
-    for (auto _ : state) {
-        engine.play_on(writer);
-    }
-    if (!out.good()) {
-        state.SkipWithError("the stream failed");
-    }
-    state.SetItemsProcessed(state.iterations() * period_engine::replay_step_lines);
-}
-
 BENCHMARK(window_count);
 BENCHMARK(window_pair_count);
 BENCHMARK(window_count_one_loss_at_a_time);
 BENCHMARK(replayed_line);
 BENCHMARK(replayed_line_written);
-BENCHMARK(engine_line_written<discarding_sink>)->Name("engine_line_written");
-BENCHMARK(engine_line_written<null_device_sink>)->Name("engine_line_written_to_dev_null");
-BENCHMARK(engine_lines_written<discarding_sink>)->Name("engine_step_written");
-BENCHMARK(engine_lines_written<null_device_sink>)->Name("engine_step_written_to_dev_null");
+BENCHMARK(engine_lines_written<discarding_sink, false>)->Name("engine_line_written");
+BENCHMARK(engine_lines_written<null_device_sink, false>)->Name("engine_line_written_to_dev_null");
+BENCHMARK(engine_lines_written<discarding_sink, true>)->Name("engine_step_written");
+BENCHMARK(engine_lines_written<null_device_sink, true>)->Name("engine_step_written_to_dev_null");
 BENCHMARK(strided_line_written)->Arg(2)->Arg(1'000)->Arg(1'000'000)->Arg(1'000'000'000)->Arg(1'000'000'000'000);
 
 }  // namespace
