@@ -121,11 +121,10 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
     // the work budget ran out first.
     bool settled_or_ended = true;
     std::uint64_t x = 0, steady_run = 0;
-    // u(x) / gamma^x against where the steady run began: a ratio carried by a product of
-    // 1/gamma a level (set afresh from pow every 1024 levels), where its largest, over two
-    // windows, is well inside long double; otherwise logarithms, at some 20 ns a level.
-    const bool by_ratio = certain || static_cast<long double>(2 * (heights + 1)) * -log_gamma < 5000;
-    long double run_log = 0;    // log(u(x) / gamma^x) where the steady run began
+    // u(x) / gamma^x against where the steady run began, as a ratio carried by a product of
+    // 1/gamma a level (set afresh from pow every 1024 levels). Over two windows that product
+    // stays well inside long double: (q/s) (1/gamma)^(M-1) <= 1 by gamma's equation, so
+    // (1/gamma)^(2 (heights + 1)) <= (s/q)^(2M/(M-1)), at most e^1500 for any q a double holds.
     long double run_start = 0;  // u where the steady run began
     long double back = 1;       // gamma^-(x - where the steady run began)
     const auto take = [&](long double u) {
@@ -134,26 +133,17 @@ std::optional<ruin_by_ladders> ruin_ever(const series_odds& odds, std::uint64_t 
         if (x + 1 >= bankroll) return false;
         if (static_cast<double>(x) > work_budget) return settled_or_ended = false;
         if (x <= heights || u <= 0) return true;
-        long double off = 0, log_scaled = 0;
-        if (certain) {
-            off = std::fabs(u * mean_height - 1);
-        } else if (by_ratio) {
+        if (!certain)
             back = steady_run % 1024 == 0 ? std::pow(gamma, -static_cast<long double>(steady_run)) : back / gamma;
-            off = std::fabs(u * back / run_start - 1);
-        } else {
-            log_scaled = std::log(u) - static_cast<long double>(x) * log_gamma;
-            off = std::fabs(log_scaled - run_log);
-        }
+        const long double off = certain ? std::fabs(u * mean_height - 1) : std::fabs(u * back / run_start - 1);
         if (steady_run == 0 || off > tolerance) {
             steady_run = 1;
-            run_log = log_scaled;
             run_start = u;
             back = 1;
             return true;
         }
         if (++steady_run < 2 * (heights + 1)) return true;
-        if (by_ratio && !certain) log_scaled = std::log(u) - static_cast<long double>(x) * log_gamma;
-        const long double settled = 1 / mean_height;
+        const long double settled = 1 / mean_height, log_scaled = std::log(u) - static_cast<long double>(x) * log_gamma;
         for (std::uint64_t level = std::max(first, x + 1); level < bankroll; ++level)
             reach_bankroll_from(level,
                                 certain ? settled : std::exp(log_scaled + static_cast<long double>(level) * log_gamma));
