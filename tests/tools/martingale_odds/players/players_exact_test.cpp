@@ -14,24 +14,15 @@
 #include "martingale_odds/players/many_players.h"
 #include "martingale_odds/players/player_estimates.h"
 #include "martingale_odds/rules/table_rules.h"
+#include "rule_case.h"
 
 namespace martingale::odds {
 namespace {
 
 constexpr double sigmas = 5.0;
 
-struct exact_case {
-    const char* name;
-    win_chance win;
-    unsigned bets;
-    std::uint64_t bankroll;
-    std::optional<std::uint64_t> series;
-    std::optional<std::uint64_t> target;
-    ruin_rule rule;
-};
-
 // Bankrolls below and above 2^bets, both rules, with and without a horizon or a target.
-const exact_case cases[] = {
+const rule_case cases[] = {
     {"fair, 10 bets, bankroll 1000, 3000 series", fair_chance(), 10, 1000, 3000, {}, ruin_rule::drawdown},
     {"single zero, 6 bets, cover 200, 2000 series", single_zero_chance(), 6, 200, 2000, {}, ruin_rule::cover},
     {"double zero, 6 bets, cover 130", double_zero_chance(), 6, 130, {}, {}, ruin_rule::cover},
@@ -45,17 +36,6 @@ const exact_case cases[] = {
     {"fair, 10 bets, cover 1000, 10 series", fair_chance(), 10, 1000, 10, {}, ruin_rule::cover},
 };
 
-table_rules rules_of(const exact_case& known) {
-    table_rules rules;
-    rules.win = known.win;
-    rules.bets = known.bets;
-    rules.bankroll = known.bankroll;
-    rules.series = known.series;
-    rules.target = known.target;
-    rules.rule = known.rule;
-    return rules;
-}
-
 void expect_covered(const std::optional<bool>& covered, const char* key, int& compared) {
     if (covered) {
         ++compared;
@@ -64,7 +44,7 @@ void expect_covered(const std::optional<bool>& covered, const char* key, int& co
 }
 
 TEST(players_exact, both_players_hold_the_exact_answers_within_their_intervals) {
-    for (const exact_case& known : cases) {
+    for (const rule_case& known : cases) {
         SCOPED_TRACE(known.name);
         const table_rules rules = rules_of(known);
         const auto answer = answer_exactly(rules);

@@ -9,18 +9,13 @@
 #include "martingale_odds/players/many_players.h"
 #include "martingale_odds/players/player_estimates.h"
 #include "martingale_odds/rules/table_rules.h"
+#include "rule_case.h"
 
 namespace martingale::odds {
 namespace {
 
-struct fault_case {
-    const char* name;
-    win_chance win;
-    unsigned bets;
-    std::optional<std::uint64_t> bankroll;
-    std::optional<std::uint64_t> series;
-    std::optional<std::uint64_t> target;
-    ruin_rule rule;
+// A rule set, the players asked, and whether they can be played.
+struct fault_case : rule_case {
     std::uint64_t players;
     bool answerable;
 };
@@ -74,13 +69,7 @@ const fault_case cases[] = {
 TEST(players_fault, refuses_runs_that_may_never_end_or_would_take_too_long) {
     for (const fault_case& known : cases) {
         SCOPED_TRACE(known.name);
-        table_rules rules;
-        rules.win = known.win;
-        rules.bets = known.bets;
-        rules.bankroll = known.bankroll;
-        rules.series = known.series;
-        rules.target = known.target;
-        rules.rule = known.rule;
+        const table_rules rules = rules_of(known);
         ASSERT_FALSE(rules_fault(rules));
         const auto fault = players_fault(rules, known.players);
         EXPECT_EQ(!fault, known.answerable) << fault.value_or("");
@@ -106,13 +95,7 @@ const fault_case bounded_cases[] = {
 TEST(expected_draws_per_player, bounds_the_draws_the_players_take) {
     for (const fault_case& known : bounded_cases) {
         SCOPED_TRACE(known.name);
-        table_rules rules;
-        rules.win = known.win;
-        rules.bets = known.bets;
-        rules.bankroll = known.bankroll;
-        rules.series = known.series;
-        rules.target = known.target;
-        rules.rule = known.rule;
+        const table_rules rules = rules_of(known);
         ASSERT_FALSE(players_fault(rules, known.players));
         players_request request;
         request.players = known.players;

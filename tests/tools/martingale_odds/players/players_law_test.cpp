@@ -18,6 +18,7 @@
 #include "martingale_odds/players/player_estimates.h"
 #include "martingale_odds/players/wilson_interval.h"
 #include "martingale_odds/rules/table_rules.h"
+#include "rule_case.h"
 
 namespace martingale::odds {
 namespace {
@@ -25,27 +26,6 @@ namespace {
 constexpr double sigmas = 5.0;
 constexpr std::uint64_t bet_by_bet_players = 20'000;
 constexpr std::uint64_t skipping_players = 200'000;
-
-struct law_case {
-    const char* name;
-    win_chance win;
-    unsigned bets;
-    std::optional<std::uint64_t> bankroll;
-    std::optional<std::uint64_t> series;
-    std::optional<std::uint64_t> target;
-    ruin_rule rule;
-};
-
-table_rules rules_of(const law_case& known) {
-    table_rules rules;
-    rules.win = known.win;
-    rules.bets = known.bets;
-    rules.bankroll = known.bankroll;
-    rules.series = known.series;
-    rules.target = known.target;
-    rules.rule = known.rule;
-    return rules;
-}
 
 players_result played(const table_rules& rules, player_method method, std::uint64_t players,
                       std::vector<std::uint64_t> chart_series = {}) {
@@ -85,7 +65,7 @@ const win_chance single_zero = single_zero_chance();
 const win_chance double_zero = double_zero_chance();
 
 // Bankrolls below and above 2^bets, both rules of ruin, horizons and targets.
-const law_case agreement_cases[] = {
+const rule_case agreement_cases[] = {
     {"fair, 1 bet, bankroll 1", fair, 1, 1, 50, {}, ruin_rule::drawdown},
     {"fair, 1 bet, bankroll 5, target 3", fair, 1, 5, 200, 3, ruin_rule::drawdown},
     {"single zero, 1 bet, cover 3", single_zero, 1, 3, 100, {}, ruin_rule::cover},
@@ -101,7 +81,7 @@ const law_case agreement_cases[] = {
 };
 
 TEST(players_law, skipping_simulator_agrees_with_the_bet_by_bet_player) {
-    for (const law_case& known : agreement_cases) {
+    for (const rule_case& known : agreement_cases) {
         SCOPED_TRACE(known.name);
         const table_rules rules = rules_of(known);
         const std::uint64_t horizon = known.series.value_or(1000);
@@ -139,7 +119,7 @@ TEST(players_law, skipping_simulator_agrees_with_the_bet_by_bet_player) {
 // does it ruin within one series. Reaching the target
 // within as many series as the target needs every series won: (1 - q)^target.
 struct closed_form_case {
-    law_case rules;
+    rule_case rules;
     double (*answer)(double q, const table_rules& rules);
     bool of_ruin;  // the share of ruined players, or else of players at the target
 };
