@@ -38,20 +38,6 @@ std::map<std::string, std::string> ruin_answer(std::int64_t bankroll) {
     return answer;
 }
 
-// The capital in the summary's grouped form: "-1,403".
-std::string grouped_amount(const std::string& plain) {
-    const bool negative = plain.starts_with('-');
-    const std::string digits = plain.substr(negative ? 1 : 0);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return (negative ? "-" : "") + text;
-}
-
 std::string summary_line(const std::string& summary, const std::string& label) {
     const auto at = summary.find("\n" + label + " ");
     return at == std::string::npos ? "" : summary.substr(at + 1, summary.find('\n', at + 1) - at - 1);

@@ -11,6 +11,19 @@
 
 namespace plot_capital {
 
+std::string grouped_amount(const std::string& plain) {
+    const bool negative = plain.starts_with('-');
+    const std::string digits = plain.substr(negative ? 1 : 0);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return (negative ? "-" : "") + text;
+}
+
 namespace fs = std::filesystem;
 
 std::string contents_of(const fs::path& path) {

@@ -20,6 +20,9 @@ inline const std::vector<std::string> plain_environment{"PATH=/usr/bin:/bin"};
 
 std::string contents_of(const std::filesystem::path& path);
 
+// An amount as the summary groups it, from its plain digits: "-1403" as "-1,403".
+std::string grouped_amount(const std::string& plain);
+
 // The 40 first lines of the program's output.
 std::string fixture();
 std::filesystem::path fixture_path();

@@ -21,19 +21,6 @@ std::string lines_run(const std::vector<std::string>& arguments) {
     return result.out;
 }
 
-std::string grouped_amount(const std::string& plain) {
-    const bool negative = plain.starts_with('-');
-    const std::string digits = plain.substr(negative ? 1 : 0);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return (negative ? "-" : "") + text;
-}
-
 // The fields of the CSV row of one line: line, series_number, wins, losses, capital.
 std::vector<std::string> csv_fields(const std::string& csv) {
     const std::string row = csv.substr(csv.find('\n') + 1);
