@@ -441,6 +441,16 @@ TEST_F(PlotCapital, ATargetThatCannotBeWrittenFailsBeforeTheInputIsRead) {
     EXPECT_EQ(files_in(directory / "sticky"), std::vector<std::string>{"roots.png"});
 }
 
+// A directory "sticky" in `directory`, writable by all with the sticky bit, as /tmp is, in a
+// directory that others may pass through but not read.
+fs::path sticky_directory_in(const fs::path& directory) {
+    const fs::path sticky = directory / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(directory, fs::perms{0711});
+    fs::permissions(sticky, fs::perms{01777});
+    return sticky;
+}
+
 // In a sticky directory the file's owner may replace it; who that is, is the effective user,
 // not the real one (the two differ in a program started set-user-ID). Refused, the target is
 // refused before the input is read: no summary comes.
@@ -448,10 +458,7 @@ TEST_F(PlotCapital, InAStickyDirectoryTheOwnerMayReplaceTheFile) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to run as nobody";
     }
-    const fs::path sticky = directory / "sticky";
-    fs::create_directory(sticky);
-    fs::permissions(directory, fs::perms{0711});
-    fs::permissions(sticky, fs::perms{01777});
+    const fs::path sticky = sticky_directory_in(directory);
     const struct {
         const char* name;
         uid_t file_owner;
@@ -515,10 +522,7 @@ TEST_F(PlotCapital, TheTargetAsItIsWhenTheChartIsMadeDecides) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to run as nobody";
     }
-    const fs::path sticky = directory / "sticky";
-    fs::create_directory(sticky);
-    fs::permissions(directory, fs::perms{0711});
-    fs::permissions(sticky, fs::perms{01777});
+    const fs::path sticky = sticky_directory_in(directory);
     const fs::path target = sticky / "chart.png";
     const struct {
         const char* name;
