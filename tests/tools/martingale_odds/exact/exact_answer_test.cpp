@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "answered.h"
 #include "martingale_odds/exact/ladder_heights.h"
 #include "martingale_odds/exact/ruin_bound.h"
 #include "martingale_odds/exact/ruin_within.h"
@@ -23,11 +24,7 @@ void expect_probability(double exact, double plain, const std::string& where) {
     EXPECT_LE(std::fabs(exact - plain), 1e-12 + 1e-9 * std::fabs(plain)) << where << ": " << exact << " vs " << plain;
 }
 
-exact_answer answered(const table_rules& rules) {
-    auto answer = answer_exactly(rules);
-    if (auto* refused = std::get_if<refusal>(&answer)) ADD_FAILURE() << "refused: " << refused->message;
-    return std::get<exact_answer>(answer);
-}
+using testing::answered;
 
 double ruin_within(const table_rules& rules, std::uint64_t series) {
     auto chance = ruin_probability_within(rules, series);

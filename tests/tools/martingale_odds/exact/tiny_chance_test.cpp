@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "answered.h"
 #include "martingale_odds/exact/exact_answer.h"
 #include "martingale_odds/exact/ruin_within.h"
 #include "martingale_odds/exact/series_odds.h"
@@ -12,11 +13,7 @@
 namespace martingale::odds {
 namespace {
 
-exact_answer answered(const table_rules& rules) {
-    auto answer = answer_exactly(rules);
-    if (auto* refused = std::get_if<refusal>(&answer)) ADD_FAILURE() << "refused: " << refused->message;
-    return std::get<exact_answer>(answer);
-}
+using testing::answered;
 
 table_rules rules_of(win_chance win, unsigned bets, std::uint64_t bankroll, std::uint64_t series) {
     table_rules rules;
