@@ -36,6 +36,15 @@ constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
 
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// A command ended as its reader went: by `signal`, or with 141 where it is 0 (SIGPIPE ignored).
+void expect_ended_by(int status, int signal) {
+    if (signal != 0) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << describe_wait_status(status);
+    } else {
+        EXPECT_EQ(exit_status(status), 141) << describe_wait_status(status);
+    }
+}
+
 // The command run with `arguments` to its end, as run_to_end() runs it.
 finished_run run_lines(const std::vector<std::string>& arguments, int output_fd = child_process::inherited) {
     return run_to_end(lines_path, arguments, output_fd);
@@ -242,11 +251,7 @@ TEST(MartingaleLines, EndsWith141OnceTheReaderGoes) {
         output.close_read();
         const std::optional<int> status = command.wait_for(patience);
         ASSERT_TRUE(status) << "still running after its reader went";
-        if (c.signal != 0) {
-            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << describe_wait_status(*status);
-        } else {
-            EXPECT_EQ(exit_status(*status), 141) << describe_wait_status(*status);
-        }
+        expect_ended_by(*status, c.signal);
     }
 }
 
@@ -445,11 +450,7 @@ TEST(MartingaleLines, TheHelpAndTheVersionAreWrittenAsTheLinesAre) {
         const std::string said = read_until(errors.read, everything, from_now(patience));
         const std::optional<int> status = command.wait_for(patience);
         ASSERT_TRUE(status) << "still running after its reader went";
-        if (c.signal != 0) {
-            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << describe_wait_status(*status);
-        } else {
-            EXPECT_EQ(exit_status(*status), 141) << describe_wait_status(*status);
-        }
+        expect_ended_by(*status, c.signal);
         EXPECT_EQ(said, "");
     }
 
